@@ -8,6 +8,8 @@
 // the state is looked up again by the handle and the work stops when it is gone.
 #include "platform/controls/controls.h"
 
+#include "platform/controls/edit_undo.h"
+#include "platform/controls/edit_words.h"
 #include "platform/user/window_internal.h"
 
 #include <algorithm>
@@ -33,6 +35,7 @@ struct EditState {
     bool focused = false;
     bool selecting = false; // the left button went down here and the mouse is captured
     bool hasCaret = false;  // the caret was made here and not yet destroyed
+    EditUndo undo;
 };
 
 EditState* State(HWND window) {
@@ -263,10 +266,17 @@ size_t Allowed(HWND window, const EditState& s, size_t from, size_t to, const st
     return good;
 }
 
+enum class History {
+    Record, // the change can be undone
+    Forget, // it cannot: nothing before it can be undone either
+    Undo,   // it takes back the recorded change, and undoing again brings that back
+};
+
 // Replaces text[from, to) with insert, or as much of it as is allowed (EN_MAXTEXT when
-// not all), puts the caret after it and tells the parent. False when nothing changed.
+// not all), puts the caret after it and tells the parent. An undo selects what it put
+// back. False when nothing changed.
 bool Replace(HWND window, EditState& s, size_t from, size_t to, const std::string& insert,
-             Limit limit) {
+             Limit limit, History history) {
     EditState* current = &s;
     from = std::min(from, current->text.size());
     to = std::clamp(to, from, current->text.size());
@@ -281,15 +291,40 @@ bool Replace(HWND window, EditState& s, size_t from, size_t to, const std::strin
     }
     if (count == 0 && from == to)
         return false;
+    switch (history) {
+    case History::Record:
+        RecordEditChange(current->undo, current->text, from, to, count);
+        break;
+    case History::Forget:
+        EmptyEditUndo(current->undo);
+        break;
+    case History::Undo:
+        RecordEditUndo(current->undo, current->text.substr(from, to - from), from, count);
+        break;
+    }
     current->text.replace(from, to - from, insert, 0, count);
-    current->anchor = current->caret = from + count;
+    current->anchor = history == History::Undo ? from : from + count;
+    current->caret = from + count;
     SelectionMoved(window, *current, true);
     NotifyChanged(window);
     return true;
 }
 
-bool ReplaceSelection(HWND window, EditState& s, const std::string& insert, Limit limit) {
-    return Replace(window, s, SelStart(s), SelEnd(s), insert, limit);
+bool ReplaceSelection(HWND window, EditState& s, const std::string& insert, Limit limit,
+                      History history = History::Record) {
+    return Replace(window, s, SelStart(s), SelEnd(s), insert, limit, history);
+}
+
+// Takes back the last change; a read-only field keeps its text. False when nothing was
+// undone.
+bool Undo(HWND window, EditState& s) {
+    if (ReadOnly(window) || !s.undo.held)
+        return false;
+    size_t from = std::min(s.undo.at, s.text.size());
+    size_t to = std::min(from + s.undo.inserted, s.text.size());
+    std::string restore = s.undo.removed;
+    // The text was this long before the change: the capacity is the only limit.
+    return Replace(window, s, from, to, restore, Limit::Capacity, History::Undo);
 }
 
 // Puts the selected text on the clipboard. False when nothing is selected or the
@@ -372,6 +407,16 @@ size_t CharFromX(HWND window, const EditState& s, int x) {
     return 2 * target < left + right ? end : end + 1;
 }
 
+// The character under x (client coordinates): the one whose cell holds x, the first one
+// shown left of the text, the text's length past its end.
+size_t CharUnderX(HWND window, const EditState& s, int x) {
+    size_t first = std::min(s.first, s.text.size());
+    int target = x - kMargin;
+    if (target < 0)
+        return first;
+    return Measure(window, s.font).FitForward(s.text, first, s.text.size(), target);
+}
+
 // The focus for a click, if the control has not got it. False when it did not get it (a
 // subclass may pass it on) or the window is gone.
 bool TakeFocus(HWND window) {
@@ -401,13 +446,17 @@ LRESULT OnChar(HWND window, EditState& s, WPARAM wParam) {
         if (!readOnly)
             SendMessageA(window, WM_CUT, 0, 0);
         return 0;
+    case 26: // Ctrl+Z
+        if (!readOnly)
+            SendMessageA(window, WM_UNDO, 0, 0);
+        return 0;
     case 8: // Backspace
         if (readOnly)
             return 0;
         if (SelStart(s) != SelEnd(s))
             ReplaceSelection(window, s, std::string(), Limit::User);
         else if (s.caret > 0)
-            Replace(window, s, s.caret - 1, s.caret, std::string(), Limit::User);
+            Replace(window, s, s.caret - 1, s.caret, std::string(), Limit::User, History::Record);
         return 0;
     default:
         break;
@@ -419,6 +468,23 @@ LRESULT OnChar(HWND window, EditState& s, WPARAM wParam) {
     return 0;
 }
 
+// Left and Up move back, Right and Down forward: one character, or with Ctrl to the start
+// of a word (from the caret). Shift moves only the caret, so the selection grows or shrinks
+// from its anchor; otherwise the selection goes, and a plain Left or Right leaves the caret
+// at the selection's start or end.
+void MoveCaret(HWND window, EditState& s, bool forward, bool shift, bool control) {
+    size_t target;
+    if (control)
+        target = forward ? WordStartRight(s.text, s.caret) : WordStartLeft(s.text, s.caret);
+    else if (!shift && s.anchor != s.caret)
+        target = forward ? SelEnd(s) : SelStart(s);
+    else if (forward)
+        target = std::min(s.caret + 1, s.text.size());
+    else
+        target = s.caret > 0 ? s.caret - 1 : 0;
+    SetSelection(window, s, shift ? s.anchor : target, target, true);
+}
+
 LRESULT OnKeyDown(HWND window, EditState& s, WPARAM key) {
     bool shift = GetKeyState(VK_SHIFT) < 0;
     bool control = GetKeyState(VK_CONTROL) < 0;
@@ -426,24 +492,13 @@ LRESULT OnKeyDown(HWND window, EditState& s, WPARAM key) {
     bool selected = s.anchor != s.caret;
     switch (key) {
     case VK_LEFT:
-        if (shift)
-            SetSelection(window, s, s.anchor, s.caret > 0 ? s.caret - 1 : 0, true);
-        else if (selected)
-            SetSelection(window, s, SelStart(s), SelStart(s), true);
-        else
-            SetSelection(window, s, s.caret > 0 ? s.caret - 1 : 0, s.caret > 0 ? s.caret - 1 : 0,
-                         true);
+    case VK_UP:
+        MoveCaret(window, s, false, shift, control);
         break;
-    case VK_RIGHT: {
-        size_t next = std::min(s.caret + 1, length);
-        if (shift)
-            SetSelection(window, s, s.anchor, next, true);
-        else if (selected)
-            SetSelection(window, s, SelEnd(s), SelEnd(s), true);
-        else
-            SetSelection(window, s, next, next, true);
+    case VK_RIGHT:
+    case VK_DOWN:
+        MoveCaret(window, s, true, shift, control);
         break;
-    }
     case VK_HOME:
         SetSelection(window, s, shift ? s.anchor : 0, 0, true);
         break;
@@ -458,7 +513,7 @@ LRESULT OnKeyDown(HWND window, EditState& s, WPARAM key) {
         else if (selected)
             Clear(window, s);
         else if (s.caret < length)
-            Replace(window, s, s.caret, s.caret + 1, std::string(), Limit::User);
+            Replace(window, s, s.caret, s.caret + 1, std::string(), Limit::User, History::Record);
         break;
     case VK_INSERT:
         if (shift && !control)
@@ -479,8 +534,10 @@ LRESULT OnButtonDown(HWND window, WPARAM keys, LPARAM lParam, bool doubleClick) 
     if (!s)
         return 0;
     if (doubleClick) {
+        // The word under the pointer, with the blanks after it.
         s->selecting = false;
-        SetSelection(window, *s, 0, s->text.size(), true);
+        auto [first, second] = WordAround(s->text, CharUnderX(window, *s, GET_X_LPARAM(lParam)));
+        SetSelection(window, *s, first, second, true);
         return 0;
     }
     // The caret goes where the click was, after the focus handling (which may have selected
@@ -586,6 +643,7 @@ LRESULT CALLBACK EditWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         size_t length = text ? strnlen(text, kCapacity + 1) : 0;
         bool whole = length <= kCapacity;
         s->text.assign(text ? text : "", std::min(length, kCapacity));
+        EmptyEditUndo(s->undo); // the program's text is not the user's to take back
         s->anchor = s->caret = 0;
         s->first = 0;
         SelectionMoved(window, *s, false);
@@ -616,9 +674,19 @@ LRESULT CALLBACK EditWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case EM_REPLACESEL: {
         const char* text = reinterpret_cast<const char*>(lParam);
         ReplaceSelection(window, *s, text ? std::string(text, strnlen(text, kCapacity)) : "",
-                         Limit::User);
+                         Limit::User, wParam ? History::Record : History::Forget);
         return 0;
     }
+    case EM_CANUNDO:
+        return s->undo.held && !ReadOnly(window);
+    case EM_UNDO:
+        Undo(window, *s);
+        return TRUE; // a single line answers TRUE whatever happened
+    case WM_UNDO:
+        return Undo(window, *s);
+    case EM_EMPTYUNDOBUFFER:
+        EmptyEditUndo(s->undo);
+        return 0;
     case EM_SCROLLCARET:
         SelectionMoved(window, *s, true);
         return TRUE;
@@ -676,6 +744,14 @@ LRESULT CALLBACK EditWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return OnChar(window, *s, wParam);
     case WM_KEYDOWN:
         return OnKeyDown(window, *s, wParam);
+    case WM_SYSKEYDOWN:
+        // Alt+Backspace undoes, as Ctrl+Z does; Alt with the other keys is the system's.
+        if (wParam == VK_BACK && (HIWORD(lParam) & KF_ALTDOWN)) {
+            if (!ReadOnly(window))
+                SendMessageA(window, WM_UNDO, 0, 0);
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
     case WM_COPY:
         Copy(window, *s);
         return 0;

@@ -49,7 +49,7 @@ const Named kKeys[] = {
     {"Tab", VK_TAB},       {"Enter", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Backspace", VK_BACK},
     {"Delete", VK_DELETE}, {"Left", VK_LEFT},    {"Right", VK_RIGHT},   {"Up", VK_UP},
     {"Down", VK_DOWN},     {"Home", VK_HOME},    {"End", VK_END},       {"PageUp", VK_PRIOR},
-    {"PageDown", VK_NEXT}, {"F4", VK_F4},        {"Space", VK_SPACE},
+    {"PageDown", VK_NEXT}, {"F4", VK_F4},        {"Space", VK_SPACE},   {"Insert", VK_INSERT},
 };
 
 } // namespace

@@ -548,22 +548,24 @@ TEST_F(Edit, DragSelectsFromWhereTheButtonWentDown) {
     EXPECT_EQ(Sel(), std::make_pair(4u, 4u));
 }
 
-TEST_F(Edit, DoubleClickSelectsEverything) {
+TEST_F(Edit, DoubleClickSelectsTheWord) {
+    // The pointer on the boundary before "o": the character under it is the "o".
     Set("two words", 3, 3);
     POINT point = Boundary(edit_, 5);
     HeadlessDoubleClick(point.x, point.y);
     HeadlessPump();
-    EXPECT_EQ(Sel(), std::make_pair(0u, 9u));
+    EXPECT_EQ(Sel(), std::make_pair(4u, 9u));
     EXPECT_EQ(GetCapture(), nullptr);
-    // Also when the double click is what brings the focus.
+    // Also when the double click is what brings the focus: on the blank after "more", that
+    // word and its blank.
     Set(other_, "more words", 2, 2);
     point = Boundary(other_, 4);
     HeadlessDoubleClick(point.x, point.y);
     HeadlessPump();
     EXPECT_EQ(GetFocus(), other_);
-    EXPECT_EQ(Sel(other_), std::make_pair(0u, 10u));
+    EXPECT_EQ(Sel(other_), std::make_pair(0u, 5u));
     Type("x");
-    EXPECT_EQ(Text(other_), "x");
+    EXPECT_EQ(Text(other_), "xwords");
 }
 
 // Double clicks reach only the classes that ask for them; a click elsewhere in between
