@@ -114,10 +114,14 @@ int Dump(HWND main) {
     int current = (int)SendMessageA(list, CB_GETCURSEL, 0, 0);
     printf("IDC_CABLECHOICE\t%d\t", current < 0 ? -1 : current);
     if (current >= 0) {
-        char item[256] = "";
-        if (SendMessageA(list, CB_GETLBTEXTLEN, (WPARAM)current, 0) < (LRESULT)sizeof item)
-            SendMessageA(list, CB_GETLBTEXT, (WPARAM)current, (LPARAM)item);
-        PrintUtf8(item);
+        // Wine carries CB_GETLBTEXT across processes in UTF-16 even when asked in ANSI
+        // (the ANSI caller gets "(" for "(own values)"), so the item is asked for in UTF-16.
+        wchar_t item[256] = L"";
+        char utf8[4 * 256] = "";
+        if (SendMessageW(list, CB_GETLBTEXTLEN, (WPARAM)current, 0) < 256)
+            SendMessageW(list, CB_GETLBTEXT, (WPARAM)current, (LPARAM)item);
+        WideCharToMultiByte(CP_UTF8, 0, item, -1, utf8, (int)sizeof utf8, NULL, NULL);
+        fputs(utf8, stdout);
     }
     printf("\n");
     printf("cables\t%d\n", (int)SendMessageA(list, CB_GETCOUNT, 0, 0));
