@@ -8,6 +8,7 @@
 //   quorvin-probe gone SECONDS        until no window of the class is left
 //   quorvin-probe dump                what the window shows
 //   quorvin-probe point IDC_NAME      the screen point at the middle of a control: X Y
+//   quorvin-probe command IDC_NAME    posts the window a WM_COMMAND with that identifier
 //   quorvin-probe codepage            the ANSI code page of this process
 #include "res/resource.h"
 
@@ -49,9 +50,15 @@ const Named kTexts[] = {
 };
 
 const Named kOthers[] = {
-    {"IDC_CABLECHOICE", IDC_CABLECHOICE}, {"IDC_EXIT", IDC_EXIT},
-    {"IDC_TITLE", IDC_TITLE},             {"IDC_INDUCTANCE_UNIT", IDC_INDUCTANCE_UNIT},
-    {"IDC_CAPACITANCE_UNIT", IDC_CAPACITANCE_UNIT}, {"IDC_REACTANCE_UNIT", IDC_REACTANCE_UNIT},
+    {"IDC_CABLECHOICE", IDC_CABLECHOICE},
+    {"IDC_EXIT", IDC_EXIT},
+    {"IDC_TITLE", IDC_TITLE},
+    {"IDC_INDUCTANCE_UNIT", IDC_INDUCTANCE_UNIT},
+    {"IDC_CAPACITANCE_UNIT", IDC_CAPACITANCE_UNIT},
+    {"IDC_REACTANCE_UNIT", IDC_REACTANCE_UNIT},
+    {"IDC_METRIC", IDC_METRIC},
+    {"IDC_IMPERIAL", IDC_IMPERIAL},
+    {"IDC_HELPCMD", IDC_HELPCMD},
 };
 
 const char* NameOf(int id) {
@@ -151,7 +158,8 @@ int Dump(HWND main) {
         printf("selection\t-\n");
     }
     // What the runner's dump does not hold: the fixed labels, the list's state, activation.
-    static const int kFixed[] = {IDC_INDUCTANCE_UNIT, IDC_CAPACITANCE_UNIT, IDC_REACTANCE_UNIT, IDC_EXIT};
+    static const int kFixed[] = {IDC_INDUCTANCE_UNIT, IDC_CAPACITANCE_UNIT, IDC_REACTANCE_UNIT,
+                                 IDC_EXIT};
     for (int id : kFixed) {
         printf("%s\t", NameOf(id));
         PrintText(GetDlgItem(main, id));
@@ -175,7 +183,9 @@ template <typename Condition> bool WaitFor(const char* seconds, Condition condit
 }
 
 int Usage() {
-    fputs("usage: quorvin-probe wait SECONDS | gone SECONDS | dump | point IDC_NAME | codepage\n", stderr);
+    fputs("usage: quorvin-probe wait SECONDS | gone SECONDS | dump | point IDC_NAME |\n"
+          "       command IDC_NAME | codepage\n",
+          stderr);
     return 2;
 }
 
@@ -207,6 +217,12 @@ int main(int argc, char** argv) {
     }
     if (strcmp(command, "dump") == 0 && argc == 2)
         return Dump(main);
+    if (strcmp(command, "command") == 0 && argc == 3) {
+        int id;
+        if (!IdOf(argv[2], &id))
+            return Usage();
+        return PostMessageA(main, WM_COMMAND, MAKEWPARAM(id, 0), 0) ? 0 : 1;
+    }
     if (strcmp(command, "point") == 0 && argc == 3) {
         int id;
         if (!IdOf(argv[2], &id))

@@ -9,7 +9,8 @@
 # Exits 77 (skipped) where Wine with its 32-bit part is not installed.
 #
 # Usage: wine_test.sh SOURCE_DIR WINDOWS_BUILD_DIR QUORVIN_SCRIPT TRAPCALC
-# With QUORVIN_WINE_KEEP=1 the work folder (dumps, screenshot, logs) is kept.
+# With QUORVIN_WINE_KEEP=1 the work folder (dumps, screenshot, logs) is kept;
+# QUORVIN_WINE_STEPS=FILE runs another table of steps.
 # Needs (Debian): wine wine32:i386 xvfb xauth openbox xdotool imagemagick, the ru_RU.UTF-8
 # locale, and the Windows build (scripts/build-windows).
 set -uo pipefail
@@ -67,6 +68,7 @@ if [ "${1:-}" = --on-desktop ]; then
             combo=${combo//PageDown/Next}
             xdotool key -- "$combo"
             ;;
+        command) probe command "$argument" || fail "the command $argument was not posted" ;;
         click)
             local point
             point=$(probe point "$argument" | tr -d '\r') || fail "no control $argument"
@@ -91,7 +93,7 @@ if [ "${1:-}" = --on-desktop ]; then
                 screenshot "step$index"
                 echo "step $index ($command $argument): Wine's window differs (- expected, + Wine):"
                 diff <(sort "$WORK/expect.$index") \
-                    <(grep -F -f <(cut -f1 "$WORK/expect.$index" | sort -u) "$WORK/wine.$index" |
+                    <(grep -F -f <(cut -f1 "$WORK/expect.$index" | sed 's/$/\t/') "$WORK/wine.$index" |
                         sort) | grep '^[<>]' | sed 's/^</-/; s/^>/+/'
                 exit 1
             fi
@@ -155,7 +157,7 @@ while IFS= read -r line; do
     printf '%s\t%s\n' "$command" "$argument" >>"$WORK/steps"
     sed -n 's/^[^|]*|//p' <<<"$line" | tr ';' '\n' | sed 's/^ *//; s/ *$//' | grep . |
         sed 's/=/\t/' >"$WORK/checks.$index"
-done <"$HERE/steps.tbl"
+done <"${QUORVIN_WINE_STEPS:-$HERE/steps.tbl}"
 steps=$index
 
 # Our build first: the same steps through the scenario runner, with a dump after each.
@@ -195,7 +197,8 @@ awk 'BEGIN {
         printf "%.3f %.3f %.3f %.3f %d\n", 1.8 + i * 0.097, 0.5 + (i % 17) * 0.21,
             0.1 + (i % 7) * 0.05, 15 + (i % 11) * 2.5, i % 2
 }' >"$WORK/designs"
-export WINEPREFIX=$PWD/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The Wine prefix is made once (wineboot takes a while) and kept in the Windows build.
+export WINEPREFIX=$WINDOWS/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 if [ ! -f "$WINEPREFIX/.quorvin-ready" ]; then
@@ -229,9 +232,12 @@ if [ "$desktop" != 0 ]; then
 fi
 status=$(cat "$WORK/status" 2>/dev/null)
 [ "$status" = 0 ] || { keep; fail "quorvin.exe ended with status '$status', expected 0"; }
-[ -f "$WORK/ours/Quorvin.ini" ] || { keep; fail "our build wrote no Quorvin.ini"; }
-[ -f "$WORK/wine/Quorvin.ini" ] || { keep; fail "quorvin.exe wrote no Quorvin.ini"; }
-cmp "$WORK/ours/Quorvin.ini" "$WORK/wine/Quorvin.ini" || {
+# Both wrote the settings file, or neither did (no cable chosen).
+[ -f "$WORK/ours/Quorvin.ini" ] || [ ! -f "$WORK/wine/Quorvin.ini" ] ||
+    { keep; fail "quorvin.exe wrote a Quorvin.ini, our build none"; }
+[ -f "$WORK/wine/Quorvin.ini" ] || [ ! -f "$WORK/ours/Quorvin.ini" ] ||
+    { keep; fail "our build wrote a Quorvin.ini, quorvin.exe none"; }
+[ ! -f "$WORK/ours/Quorvin.ini" ] || cmp "$WORK/ours/Quorvin.ini" "$WORK/wine/Quorvin.ini" || {
     diff <(cat -A "$WORK/ours/Quorvin.ini") <(cat -A "$WORK/wine/Quorvin.ini")
     keep
     fail "the two Quorvin.ini differ (< ours, > Wine)"
@@ -239,6 +245,7 @@ cmp "$WORK/ours/Quorvin.ini" "$WORK/wine/Quorvin.ini" || {
 leftover=$(cd "$WORK/wine" && ls -A | grep -v -x -E 'coaxtype.tbl|Quorvin.ini' || true)
 [ -z "$leftover" ] || { keep; fail "quorvin.exe left files behind: $leftover"; }
 [ -z "${QUORVIN_WINE_KEEP:-}" ] || keep
-echo "PASS: $steps steps alike under Wine and in our build; Quorvin.ini alike" \
-    "($(wc -c <"$WORK/wine/Quorvin.ini") bytes); exit status 0; trapcalc.exe alike on" \
-    "$(wc -l <"$WORK/designs") designs"
+settings="no Quorvin.ini in either"
+[ ! -f "$WORK/wine/Quorvin.ini" ] || settings="Quorvin.ini alike ($(wc -c <"$WORK/wine/Quorvin.ini") bytes)"
+echo "PASS: $steps steps alike under Wine and in our build; $settings; exit status 0;" \
+    "trapcalc.exe alike on $(wc -l <"$WORK/designs") designs"
