@@ -11,7 +11,7 @@
 # Usage: wine_test.sh SOURCE_DIR WINDOWS_BUILD_DIR QUORVIN_SCRIPT TRAPCALC
 # With QUORVIN_WINE_KEEP=1 the work folder (dumps, screenshot, logs) is kept;
 # QUORVIN_WINE_STEPS=FILE runs another table of steps.
-# Needs (Debian): wine wine32:i386 xvfb xauth openbox xdotool imagemagick, the ru_RU.UTF-8
+# Needs (Debian): wine wine32:i386 xvfb openbox xdotool imagemagick, the ru_RU.UTF-8
 # locale, and the Windows build (scripts/build-windows).
 set -uo pipefail
 SELF=$(realpath "$0")
@@ -23,7 +23,7 @@ fail() {
     exit 1
 }
 
-# ---- On the virtual desktop (run by the part below through xvfb-run) -----------------
+# ---- On the virtual desktop (run by the part below with DISPLAY set) ----------------
 if [ "${1:-}" = --on-desktop ]; then
     shift
     WORK=$1 WINDOWS=$2
@@ -125,7 +125,7 @@ if ! command -v wine >/dev/null || ! dpkg-query -W -f='${Status}' wine32:i386 2>
     exit $SKIP
 fi
 missing=()
-for tool in xvfb-run xauth openbox xdotool import timeout; do
+for tool in Xvfb openbox xdotool import timeout; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 [ ${#missing[@]} -eq 0 ] || fail "missing tools: ${missing[*]}"
@@ -136,11 +136,16 @@ locale -a 2>/dev/null | grep -qi '^ru_RU.utf-\?8$' ||
     fail "the ru_RU.UTF-8 locale is missing (localedef -i ru_RU -f UTF-8 ru_RU.UTF-8)"
 
 WORK=$(mktemp -d)
+kept=0 xvfb=
 keep() {
-    trap - EXIT
+    kept=1
     echo "(work folder kept: $WORK)" >&2
 }
-trap 'rm -rf "$WORK"' EXIT
+finish() {
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null
+    [ "$kept" = 1 ] || rm -rf "$WORK"
+}
+trap finish EXIT
 mkdir "$WORK/ours" "$WORK/wine" "$WORK/home"
 cp "$SOURCE/data/coaxtype.tbl" "$WORK/ours/"
 cp "$SOURCE/data/coaxtype.tbl" "$WORK/wine/"
@@ -221,7 +226,18 @@ cmp -s "$WORK/trapcalc.ours" "$WORK/trapcalc.wine" || {
 # Wine on a virtual desktop. Its server must start there: a server that a program without
 # a display started would keep that desktop, on which no window can be made.
 timeout 30 wineserver -k 2>/dev/null
-timeout 150 xvfb-run -a -s "-screen 0 1024x768x24" \
+# The X server picks a free display itself and says which (no race with other tests).
+exec 4> >(cat >"$WORK/display")
+Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+xvfb=$!
+exec 4>&-
+deadline=$((SECONDS + 20))
+until [ -s "$WORK/display" ]; do
+    kill -0 "$xvfb" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] ||
+        { keep; fail "the virtual X server did not start (see $WORK/xvfb.log)"; }
+    sleep 0.1
+done
+DISPLAY=:$(head -1 "$WORK/display") timeout 150 \
     bash "$SELF" --on-desktop "$WORK" "$WINDOWS" >"$WORK/desktop.log" 2>&1
 desktop=$?
 timeout 30 wineserver -k 2>/dev/null
