@@ -8,10 +8,10 @@
 #   - trapcalc.exe prints what our trapcalc prints for the same designs.
 # Exits 77 (skipped) where Wine with its 32-bit part is not installed.
 #
-# Usage: wine_test.sh SOURCE_DIR WINDOWS_BUILD_DIR QUORVIN_SCRIPT TRAPCALC
-# With QUORVIN_WINE_KEEP=1 the work folder (dumps, screenshot, logs) is kept;
-# QUORVIN_WINE_STEPS=FILE runs another table of steps.
-# Needs (Debian): wine wine32:i386 xvfb openbox xdotool imagemagick, the ru_RU.UTF-8
+# Usage: wine_test.sh SOURCE_DIR WINDOWS_BUILD_DIR QUORVIN_SCRIPT TRAPCALC [STEPS]
+# STEPS is a table of steps (steps.tbl when not given). With QUORVIN_WINE_KEEP=1 the work
+# folder (dumps, screenshots, logs) is kept.
+# Needs (Debian): wine wine32:i386 xvfb openbox xdotool wmctrl imagemagick, the ru_RU.UTF-8
 # locale, and the Windows build (scripts/build-windows).
 set -uo pipefail
 SELF=$(realpath "$0")
@@ -69,6 +69,7 @@ if [ "${1:-}" = --on-desktop ]; then
             xdotool key -- "$combo"
             ;;
         command) probe command "$argument" || fail "the command $argument was not posted" ;;
+        close) wmctrl -i -c "$window" ;; # the close box: the window manager asks to close
         click)
             local point
             point=$(probe point "$argument" | tr -d '\r') || fail "no control $argument"
@@ -109,10 +110,11 @@ if [ "${1:-}" = --on-desktop ]; then
 fi
 
 # ---- The test ------------------------------------------------------------------------
-[ $# -eq 4 ] || {
-    echo "usage: $0 SOURCE_DIR WINDOWS_BUILD_DIR QUORVIN_SCRIPT TRAPCALC" >&2
+[ $# -eq 4 ] || [ $# -eq 5 ] || {
+    echo "usage: $0 SOURCE_DIR WINDOWS_BUILD_DIR QUORVIN_SCRIPT TRAPCALC [STEPS]" >&2
     exit 2
 }
+STEPS=$(realpath "${5:-$HERE/steps.tbl}")
 SOURCE=$(realpath "$1")
 WINDOWS=$(realpath -m "$2")
 RUNNER=$(realpath "$3")
@@ -125,7 +127,7 @@ if ! command -v wine >/dev/null || ! dpkg-query -W -f='${Status}' wine32:i386 2>
     exit $SKIP
 fi
 missing=()
-for tool in Xvfb openbox xdotool import timeout; do
+for tool in Xvfb openbox xdotool wmctrl import timeout; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 [ ${#missing[@]} -eq 0 ] || fail "missing tools: ${missing[*]}"
@@ -162,7 +164,7 @@ while IFS= read -r line; do
     printf '%s\t%s\n' "$command" "$argument" >>"$WORK/steps"
     sed -n 's/^[^|]*|//p' <<<"$line" | tr ';' '\n' | sed 's/^ *//; s/ *$//' | grep . |
         sed 's/=/\t/' >"$WORK/checks.$index"
-done <"${QUORVIN_WINE_STEPS:-$HERE/steps.tbl}"
+done <"$STEPS"
 steps=$index
 
 # Our build first: the same steps through the scenario runner, with a dump after each.
@@ -263,5 +265,5 @@ leftover=$(cd "$WORK/wine" && ls -A | grep -v -x -E 'coaxtype.tbl|Quorvin.ini' |
 [ -z "${QUORVIN_WINE_KEEP:-}" ] || keep
 settings="no Quorvin.ini in either"
 [ ! -f "$WORK/wine/Quorvin.ini" ] || settings="Quorvin.ini alike ($(wc -c <"$WORK/wine/Quorvin.ini") bytes)"
-echo "PASS: $steps steps alike under Wine and in our build; $settings; exit status 0;" \
+echo "PASS: $(basename "$STEPS"): $steps steps alike under Wine and in our build; $settings; exit status 0;" \
     "trapcalc.exe alike on $(wc -l <"$WORK/designs") designs"
