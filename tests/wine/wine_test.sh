@@ -198,11 +198,16 @@ for ((i = 1; i <= steps; i++)); do
     done <"$WORK/checks.$i"
 done
 
-# trapcalc.exe against trapcalc: the same texts, line for line, for designs across the range.
+# trapcalc.exe against trapcalc: the same texts, line for line, for designs across the range;
+# now and then a blank line, or blanks enough to make a line of a thousand characters.
 awk 'BEGIN {
-    for (i = 0; i < 300; i++)
-        printf "%.3f %.3f %.3f %.3f %d\n", 1.8 + i * 0.097, 0.5 + (i % 17) * 0.21,
-            0.1 + (i % 7) * 0.05, 15 + (i % 11) * 2.5, i % 2
+    pad = sprintf("%1000s", "")
+    for (i = 0; i < 300; i++) {
+        if (i % 50 == 7)
+            print ""
+        printf "%.3f %.3f %.3f %.3f%s %d\n", 1.8 + i * 0.097, 0.5 + (i % 17) * 0.21,
+            0.1 + (i % 7) * 0.05, 15 + (i % 11) * 2.5, (i % 40 == 3 ? pad : ""), i % 2
+    }
 }' >"$WORK/designs"
 # The Wine prefix is made once (wineboot takes a while) and kept in the Windows build.
 export WINEPREFIX=$WINDOWS/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -266,4 +271,4 @@ leftover=$(cd "$WORK/wine" && ls -A | grep -v -x -E 'coaxtype.tbl|Quorvin.ini' |
 settings="no Quorvin.ini in either"
 [ ! -f "$WORK/wine/Quorvin.ini" ] || settings="Quorvin.ini alike ($(wc -c <"$WORK/wine/Quorvin.ini") bytes)"
 echo "PASS: $(basename "$STEPS"): $steps steps alike under Wine and in our build; $settings; exit status 0;" \
-    "trapcalc.exe alike on $(wc -l <"$WORK/designs") designs"
+    "trapcalc.exe alike on $(grep -c . "$WORK/designs") designs"
