@@ -44,6 +44,9 @@ bool WindowDrawAreaOf(HWND window, bool whole, WindowDrawArea* area);
 
 // ---- Surfaces (surface.cpp) ---------------------------------------------------------------
 
+// The size a top-level window's surface has (its client area); false when the handle is
+// no top-level window.
+bool SurfaceSizeOf(HWND root, int* width, int* height);
 // The surface of a top-level window sized width x height, made or resized as needed (what
 // fits is kept), the caret taken off it, counted as changed: what drawing writes into.
 Surface* SurfaceForDrawing(HWND root, int width, int height);

@@ -29,22 +29,12 @@ std::map<HWND, SurfaceRecord>& Records() {
     return records;
 }
 
-// The root's surface size, or false when the handle is no top-level window.
-bool RootSize(HWND root, int* width, int* height) {
-    WindowDrawArea area;
-    if (!root || !WindowDrawAreaOf(root, false, &area) || area.root != root)
-        return false;
-    *width = area.rootWidth;
-    *height = area.rootHeight;
-    return true;
-}
-
 // Forgets the surfaces of windows that are gone.
 void Prune() {
     auto& records = Records();
     for (auto it = records.begin(); it != records.end();) {
         int width, height;
-        if (RootSize(it->first, &width, &height))
+        if (SurfaceSizeOf(it->first, &width, &height))
             ++it;
         else
             it = records.erase(it);
@@ -102,6 +92,15 @@ bool SameRect(const RECT& a, const RECT& b) {
 }
 
 } // namespace
+
+bool SurfaceSizeOf(HWND root, int* width, int* height) {
+    WindowDrawArea area;
+    if (!root || !WindowDrawAreaOf(root, false, &area) || area.root != root)
+        return false;
+    *width = area.rootWidth;
+    *height = area.rootHeight;
+    return true;
+}
 
 Surface* SurfaceForDrawing(HWND root, int width, int height) {
     SurfaceRecord& record = Sized(root, width, height);
