@@ -126,6 +126,32 @@ void Append(char*& out, const char* text) {
     out += length;
 }
 
+#ifdef _WIN32
+// The C runtime on Windows has no getline: the same contract, a line of any length read
+// into a buffer that grows, with its newline; -1 at the end of the input.
+long getline(char** line, size_t* capacity, FILE* file) {
+    size_t length = 0;
+    int c;
+    while ((c = getc(file)) != EOF) {
+        if (length + 2 > *capacity) {
+            size_t grown = *capacity < 128 ? 128 : *capacity * 2;
+            char* bigger = (char*)realloc(*line, grown);
+            if (bigger == nullptr)
+                return -1;
+            *line = bigger;
+            *capacity = grown;
+        }
+        (*line)[length++] = (char)c;
+        if (c == '\n')
+            break;
+    }
+    if (length == 0)
+        return -1;
+    (*line)[length] = '\0';
+    return (long)length;
+}
+#endif
+
 int SolveMany() {
     // Output is gathered in a large buffer; one line is at most nine texts and tabs.
     static char output[1 << 20];

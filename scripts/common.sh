@@ -51,3 +51,23 @@ build() {
     fi
     cmake --build "$ROOT/$dir" -j "$(nproc)"
 }
+
+# Wine with its 32-bit part, for the test of the Windows build. Where it cannot be had
+# (not root, or no i386 packages), the Wine test reports itself skipped.
+ensure_wine() {
+    local wine=(wine wine32:i386 wine64)
+    [ -z "$(missing_packages "${wine[@]}")" ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Wine is missing; the Wine test will be skipped. Install it with:" >&2
+        echo "  sudo dpkg --add-architecture i386 && sudo apt-get update &&" \
+            "sudo apt-get install -y ${wine[*]}" >&2
+        return 0
+    fi
+    echo "Installing: ${wine[*]}"
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        dpkg --add-architecture i386
+    fi
+    apt-get update -qq &&
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${wine[@]}" >/dev/null ||
+        echo "Wine could not be installed; the Wine test will be skipped." >&2
+}
