@@ -57,8 +57,11 @@ TEST_F(SettingsTest, ReadsTheForgivingGrammar) {
          ""},
         {"a d exponent and a comma", "frequency\t71d-1\nformdiam\t2,5\n", 7.1, 2, 0.195, 29.667,
          false, ""},
-        {"huge and tiny numbers", "frequency\t1e999\ncapunit\t-1e-999\n", HUGE_VAL, 1.625, 0.195,
-         -0.0, false, ""},
+        {"tiny numbers", "capunit\t-1e-999\nformdiam\t1e308\n", 7.055, 1e308, 0.195, -0.0, false,
+         ""},
+        // An infinity could not be saved and read back: the setting keeps its value.
+        {"beyond a double", "frequency 1e999\nformdiam\t-1e999\ncoaxdiam\t2e308\n", 7.055, 1.625,
+         0.195, 29.667, false, ""},
     };
     for (const LoadCase& c : cases) {
         StoreDefaultDesign();
