@@ -42,8 +42,9 @@ bool SameName(const char* a, const char* b);
 // The value as shown with three decimals and read back.
 double RoundThroughText(double value);
 
-// Reads "coaxtype.tbl" (or the file whose name differs from it only in case) into the table and the cable list, selecting and applying the row
-// whose name is the saved cable choice.
+// Reads "coaxtype.tbl" (or the file whose name differs from it only in case) into the
+// table and the cable list, selecting and applying the row whose name is the saved cable
+// choice.
 void LoadCableTable(HWND list);
 
 // Copies row's diameter and capacitance into the design in its unit system, recalculates

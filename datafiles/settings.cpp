@@ -18,13 +18,18 @@ static bool IsKeyEnd(char c) {
     return c == '\t' || c == ' ' || c == '\0';
 }
 
-// Stores the value read as a number unless it lies beyond the range of a double: an
-// infinity would be saved as "inf", which reads back as 0, so the setting keeps what it
-// held instead.
-static void ReadSettingNumber(const char* value, double* setting) {
+// Stores the value read as a number if a save can give it back: not an infinity, which
+// would be saved as "inf" and read back as 0, nor a number whose three-decimal text would
+// make its line longer than a line is read (about 1e185 and up), which would come back cut.
+// Otherwise the setting keeps what it held.
+static void ReadSettingNumber(const char* key, const char* value, double* setting) {
     double number = ReadNumber(value);
-    if (isfinite(number))
-        *setting = number;
+    if (!isfinite(number))
+        return;
+    char text[NUMBER_TEXT_SIZE];
+    if (strlen(key) + 1 + FormatNumber(text, sizeof text, number, 3) > SETTINGS_LINE_SIZE - 1)
+        return;
+    *setting = number;
 }
 
 void LoadSettings() {
@@ -65,13 +70,13 @@ void LoadSettings() {
             TrimRight(value);
             CutName(g_design.coaxchoice, value, COAXCHOICE_SIZE);
         } else if (SameName(key, "frequency")) {
-            ReadSettingNumber(value, &g_design.frequency);
+            ReadSettingNumber("frequency", value, &g_design.frequency);
         } else if (SameName(key, "formdiam")) {
-            ReadSettingNumber(value, &g_design.formdiam);
+            ReadSettingNumber("formdiam", value, &g_design.formdiam);
         } else if (SameName(key, "coaxdiam")) {
-            ReadSettingNumber(value, &g_design.coaxdiam);
+            ReadSettingNumber("coaxdiam", value, &g_design.coaxdiam);
         } else if (SameName(key, "capunit")) {
-            ReadSettingNumber(value, &g_design.capunit);
+            ReadSettingNumber("capunit", value, &g_design.capunit);
         } else if (SameName(key, "metric")) {
             g_design.metric = value[0] == 'y';
         }
@@ -145,8 +150,8 @@ static bool ReplaceThroughTemporary(const char* path, bool exists, const char* c
     if (snprintf(temporary, sizeof temporary, "%s.%lu.tmp", path,
                  (unsigned long)GetCurrentProcessId()) >= (int)sizeof temporary)
         return false;
-    HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, NULL, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE file =
+        CreateFileA(temporary, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;

@@ -134,8 +134,8 @@ HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATT
         return INVALID_HANDLE_VALUE;
     }
     int mode = (access & GENERIC_READ) && (access & GENERIC_WRITE) ? O_RDWR
-               : (access & GENERIC_WRITE)                           ? O_WRONLY
-                                                                    : O_RDONLY;
+               : (access & GENERIC_WRITE)                          ? O_WRONLY
+                                                                   : O_RDONLY;
     switch (disposition) {
     case CREATE_NEW:
         mode |= O_CREAT | O_EXCL;
