@@ -396,8 +396,12 @@ BOOL WINAPI FindClose(HANDLE search) {
 BOOL WINAPI MoveFileExA(LPCSTR existing, LPCSTR replacement, DWORD flags) {
     if (existing == nullptr || replacement == nullptr)
         return FALSE;
-    if (!(flags & MOVEFILE_REPLACE_EXISTING) && access(replacement, F_OK) == 0)
+    // A name that exists, even as a link to nothing, is not replaced without the flag.
+    struct stat info;
+    if (!(flags & MOVEFILE_REPLACE_EXISTING) && lstat(replacement, &info) == 0) {
+        lastError = ERROR_ALREADY_EXISTS;
         return FALSE;
+    }
     if ((flags & MOVEFILE_WRITE_THROUGH) && !SyncPath(existing, O_RDONLY))
         return FALSE;
     if (rename(existing, replacement) != 0)

@@ -292,6 +292,13 @@ TEST_F(SettingsTest, SavesAsTheUsersFileAllows) {
              EXPECT_EQ(mode("real/settings"), 0640);
              EXPECT_EQ(Names("real"), std::vector<std::string>{"settings"});
          }},
+        {"a link to nothing is left alone", [] { symlink("missing", SETTINGS_FILE); },
+         RLIM_INFINITY, nullptr,
+         [] {
+             struct stat info;
+             ASSERT_EQ(lstat(SETTINGS_FILE, &info), 0);
+             EXPECT_TRUE(S_ISLNK(info.st_mode));
+         }},
         {"a file with a second name: both see the new settings",
          [&] {
              old();
