@@ -5,7 +5,7 @@
 #include "calc/design.h"
 #include "calc/trap.h"
 #include "datafiles/cabletable.h"
-#include "platform/headless/headless.h"
+#include "platform/display/headless/headless.h"
 #include "res/resource.h"
 #include "tests/support/tempdir.h"
 #include "ui/fields.h"

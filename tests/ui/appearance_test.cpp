@@ -2,9 +2,9 @@
 // change with font versions.
 #include "tests/support/mainwindow.h"
 
-#include "platform/surface.h"
-#include "platform/codepage.h"
-#include "platform/window_internal.h"
+#include "platform/user/window_surface.h"
+#include "platform/kernel/codepage.h"
+#include "platform/user/window_internal.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "tests/support/mainwindow.h"
 
-#include "platform/codepage.h"
+#include "platform/kernel/codepage.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "tests/support/mainwindow.h"
 
-#include "platform/winhelp_log.h"
+#include "platform/user/winhelp_log.h"
 
 namespace {
 

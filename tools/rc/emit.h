@@ -8,7 +8,7 @@
 
 namespace rc {
 
-// A translation unit defining ResourceTable() (platform/resource_table.h) over resources.
+// A translation unit defining ResourceTable() (platform/kernel/resource_table.h) over resources.
 std::string GenerateSource(const std::vector<BinaryResource>& resources, const std::string& script);
 
 } // namespace rc

@@ -3,7 +3,7 @@
 #include "script.h"
 
 #include "calc/design.h"
-#include "platform/codepage.h"
+#include "platform/kernel/codepage.h"
 #include "res/resource.h"
 #include "ui/fields.h"
 #include "ui/window.h"

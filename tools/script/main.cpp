@@ -2,10 +2,10 @@
 // directory, feeding it the script's input, and prints what the script asks for.
 #include "script.h"
 
-#include "platform/codepage.h"
-#include "platform/headless/headless.h"
-#include "platform/surface.h"
-#include "platform/window_internal.h"
+#include "platform/kernel/codepage.h"
+#include "platform/display/headless/headless.h"
+#include "platform/user/window_surface.h"
+#include "platform/user/window_internal.h"
 #include "res/resource.h"
 
 #include <cstdio>
