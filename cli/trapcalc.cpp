@@ -12,87 +12,170 @@
 
 namespace {
 
+const char kVersion[] = "trapcalc " TRAPCALC_VERSION "\n";
+
 const char kUsage[] =
-    "Usage: trapcalc FREQUENCY FORMDIAM COAXDIAM CAPUNIT [--metric]\n"
-    "       trapcalc < DESIGNS\n"
+    "Usage: trapcalc [--header | --csv] FREQUENCY FORMDIAM COAXDIAM CAPUNIT [--metric]\n"
+    "       trapcalc [--carry] [--header | --csv] < DESIGNS\n"
+    "       trapcalc --help | --version\n"
     "\n"
     "Calculates a coaxial-cable trap: a coil of coax wound close on a form, resonating\n"
     "at FREQUENCY (MHz) with the capacitance of its own cable.\n"
     "\n"
-    "With arguments it solves one design and prints the nine results with their units.\n"
-    "FORMDIAM and COAXDIAM are the coil form's and the cable's outer diameters in inches\n"
-    "(cm with --metric); CAPUNIT is the cable's capacitance in pF per foot (pF per metre\n"
-    "with --metric).\n"
+    "With four numbers it solves one design and prints the nine results with their\n"
+    "units. FORMDIAM and COAXDIAM are the coil form's and the cable's outer diameters in\n"
+    "inches (cm with --metric); CAPUNIT is the cable's capacitance in pF per foot (pF per\n"
+    "metre with --metric). With --header or --csv the results are one row of a table.\n"
     "\n"
-    "Without arguments it reads designs from standard input, one a line: frequency, form\n"
-    "diameter, coax diameter, capacitance and 0 (imperial) or 1 (metric), separated by\n"
-    "blanks or tabs. For each line it prints the nine result texts separated by tabs:\n"
-    "turns, coil length, cable length, length/diameter, inductance, capacitance,\n"
-    "reactance, length influence, turn influence. A design without a solution repeats\n"
-    "the previous line's texts (empty before the first solution). Blank lines are\n"
-    "skipped. A malformed line stops the run with exit status 2.\n";
+    "Without numbers it reads designs from standard input, one a line: frequency, form\n"
+    "diameter, coax diameter, capacitance and 0 (inches, pF per foot) or 1 (cm, pF per\n"
+    "metre), separated by blanks or tabs. Blank lines and lines beginning with # are\n"
+    "skipped. For each design it prints the nine results separated by tabs: turns, coil\n"
+    "length, cable length, length/diameter, inductance (uH), capacitance (pF), reactance\n"
+    "(Ohm), length influence and turn influence (kHz per inch or per cm). Each line\n"
+    "stands alone: a result without a finite value prints as -, and so does every result\n"
+    "of a design that no winding solves.\n"
+    "\n"
+    "Numbers are written with a decimal point and an optional exponent (e, E, d or D);\n"
+    "every field must be a number and nothing else.\n"
+    "\n"
+    "Options:\n"
+    "  --carry    show what the window would show after each line: a design without a\n"
+    "             solution repeats the previous results (empty before the first one),\n"
+    "             and values that are not finite print as inf or nan\n"
+    "  --header   begin with a line naming the nine columns and their units\n"
+    "  --csv      separate the columns with commas, and begin with the header\n"
+    "  --metric   the one design is in cm and pF per metre\n"
+    "  --version  print the version and exit\n"
+    "  --help     print this text and exit\n"
+    "\n"
+    "Exit status: 0 when every design was read; 1 when the one design has no solution;\n"
+    "2 for a malformed argument or line, which is named on standard error after the\n"
+    "lines before it have been printed.\n";
 
-void SetDesign(double frequency, double formdiam, double coaxdiam, double capunit, bool metric) {
-    g_design.frequency = frequency;
-    g_design.formdiam = formdiam;
-    g_design.coaxdiam = coaxdiam;
-    g_design.capunit = capunit;
+struct Options {
+    bool carry;
+    bool header;
+    bool csv;
+    bool metric;
+};
+
+const char* const kFieldNames[4] = {"frequency", "form diameter", "coax diameter", "capacitance"};
+
+void SetDesign(const double values[4], bool metric) {
+    g_design.frequency = values[0];
+    g_design.formdiam = values[1];
+    g_design.coaxdiam = values[2];
+    g_design.capunit = values[3];
     g_design.metric = metric;
 }
 
-// Reads a whole argument as a number; false when anything is left over.
-bool ReadArgument(const char* text, double* value) {
+// Reads a whole field as the window reads a number; false when the text does not begin
+// with a number or anything is left after it.
+bool ReadField(const char* text, double* value) {
+    if (!((*text >= '0' && *text <= '9') || *text == '.' || *text == '+' || *text == '-'))
+        return false;
     const char* end;
     *value = ScanNumber(text, &end);
     return end != text && *end == '\0';
 }
 
-int SolveOne(int argc, char** argv) {
-    const char* numbers[4];
-    int count = 0;
-    bool metric = false;
-    for (int i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], "--metric") == 0) {
-            metric = true;
-        } else if (argv[i][0] == '-' && argv[i][1] == '-') {
-            fprintf(stderr, "trapcalc: unknown option '%s'\n%s", argv[i], kUsage);
-            return 2;
-        } else if (count < 4) {
-            numbers[count++] = argv[i];
-        } else {
-            fprintf(stderr, "trapcalc: too many arguments\n%s", kUsage);
-            return 2;
-        }
+// A result text that holds a finite number (not empty, inf or nan).
+bool IsFiniteText(const char* text) {
+    if (*text == '-')
+        ++text;
+    return *text >= '0' && *text <= '9';
+}
+
+void ResultTexts(const char* texts[9]) {
+    const char* all[9] = {g_results.turns,        g_results.coilLength,
+                          g_results.cableLength,  g_results.lengthToDiameter,
+                          g_results.inductance,   g_results.capacitance,
+                          g_results.reactance,    g_results.lengthInfluence,
+                          g_results.turnInfluence};
+    memcpy(texts, all, sizeof all);
+}
+
+// The header line; units is NULL when lines may be in either unit system.
+void AppendHeader(char*& out, char separator, const char* units) {
+    char length[32], influence[48];
+    snprintf(length, sizeof length, "%s", units != NULL ? units : "inch or cm");
+    snprintf(influence, sizeof influence, "kHz per %s", units != NULL ? units : "inch or cm");
+    const char* names[9][2] = {{"turns", NULL},
+                               {"coil length", length},
+                               {"cable length", length},
+                               {"length/diameter", NULL},
+                               {"inductance", "uH"},
+                               {"capacitance", "pF"},
+                               {"reactance", "Ohm"},
+                               {"length influence", influence},
+                               {"turn influence", influence}};
+    for (int i = 0; i < 9; ++i) {
+        if (i > 0)
+            *out++ = separator;
+        out += sprintf(out, names[i][1] != NULL ? "%s (%s)" : "%s", names[i][0], names[i][1]);
     }
-    if (count != 4) {
-        fprintf(stderr, "trapcalc: expected four numbers, got %d\n%s", count, kUsage);
-        return 2;
+    *out++ = '\n';
+}
+
+// One row of the nine results. Without carry, a text that is no finite number is "-".
+void AppendRow(char*& out, char separator, bool carry) {
+    const char* texts[9];
+    ResultTexts(texts);
+    for (int i = 0; i < 9; ++i) {
+        if (i > 0)
+            *out++ = separator;
+        const char* text = carry || IsFiniteText(texts[i]) ? texts[i] : "-";
+        size_t length = strlen(text);
+        memcpy(out, text, length);
+        out += length;
     }
-    static const char* const names[4] = {"FREQUENCY", "FORMDIAM", "COAXDIAM", "CAPUNIT"};
+    *out++ = '\n';
+}
+
+// Room for a header or a row: nine texts, their separators and the line end.
+const size_t kLineRoom = 9 * NUMBER_TEXT_SIZE + 16;
+
+int SolveOne(const char* const numbers[4], const Options& options) {
     double values[4];
     for (int i = 0; i < 4; ++i) {
-        if (!ReadArgument(numbers[i], &values[i])) {
-            fprintf(stderr, "trapcalc: %s is not a number: '%s'\n", names[i], numbers[i]);
+        if (!ReadField(numbers[i], &values[i])) {
+            fprintf(stderr, "trapcalc: the %s is not a number: '%s'\n", kFieldNames[i], numbers[i]);
             return 2;
         }
     }
-    SetDesign(values[0], values[1], values[2], values[3], metric);
+    SetDesign(values, options.metric);
     SolveTrap();
     if (g_results.turns[0] == '\0') {
         fprintf(stderr, "trapcalc: no winding resonates with this design\n");
         return 1;
     }
-    const char* length = metric ? "cm" : "inches";
-    const char* influence = metric ? "kHz/cm" : "kHz/inch";
-    printf("Turns:             %s\n", g_results.turns);
-    printf("Coil length:       %s %s\n", g_results.coilLength, length);
-    printf("Cable length:      %s %s\n", g_results.cableLength, length);
-    printf("Length/diameter:   %s\n", g_results.lengthToDiameter);
-    printf("Inductance:        %s uH\n", g_results.inductance);
-    printf("Capacitance:       %s pF\n", g_results.capacitance);
-    printf("Reactance:         %s Ohm\n", g_results.reactance);
-    printf("Length influence:  %s %s\n", g_results.lengthInfluence, influence);
-    printf("Turn influence:    %s %s\n", g_results.turnInfluence, influence);
+    if (options.header || options.csv) {
+        static char table[2 * kLineRoom];
+        char* out = table;
+        char separator = options.csv ? ',' : '\t';
+        AppendHeader(out, separator, options.metric ? "cm" : "inch");
+        AppendRow(out, separator, false);
+        fwrite(table, 1, (size_t)(out - table), stdout);
+        return 0;
+    }
+    const char* texts[9];
+    ResultTexts(texts);
+    for (int i = 0; i < 9; ++i) {
+        if (!IsFiniteText(texts[i]))
+            texts[i] = "-";
+    }
+    const char* length = options.metric ? "cm" : "inches";
+    const char* influence = options.metric ? "kHz/cm" : "kHz/inch";
+    printf("Turns:             %s\n", texts[0]);
+    printf("Coil length:       %s %s\n", texts[1], length);
+    printf("Cable length:      %s %s\n", texts[2], length);
+    printf("Length/diameter:   %s\n", texts[3]);
+    printf("Inductance:        %s uH\n", texts[4]);
+    printf("Capacitance:       %s pF\n", texts[5]);
+    printf("Reactance:         %s Ohm\n", texts[6]);
+    printf("Length influence:  %s %s\n", texts[7], influence);
+    printf("Turn influence:    %s %s\n", texts[8], influence);
     return 0;
 }
 
@@ -120,10 +203,30 @@ int SplitFields(char* line, char** fields, int max) {
     }
 }
 
-void Append(char*& out, const char* text) {
-    size_t length = strlen(text);
-    memcpy(out, text, length);
-    out += length;
+// Reads one design line into values and metric; false, with the error on stderr, when
+// the line is malformed.
+bool ReadDesignLine(char* line, long lineNumber, double values[4], bool* metric) {
+    char* fields[5];
+    int count = SplitFields(line, fields, 5);
+    if (count != 5) {
+        fprintf(stderr, "trapcalc: line %ld: expected 5 fields, found %d\n", lineNumber, count);
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!ReadField(fields[i], &values[i])) {
+            fprintf(stderr, "trapcalc: line %ld: the %s is not a number: '%s'\n", lineNumber,
+                    kFieldNames[i], fields[i]);
+            return false;
+        }
+    }
+    if (strcmp(fields[4], "0") != 0 && strcmp(fields[4], "1") != 0) {
+        fprintf(stderr,
+                "trapcalc: line %ld: the units must be 0 (imperial) or 1 (metric), not '%s'\n",
+                lineNumber, fields[4]);
+        return false;
+    }
+    *metric = fields[4][0] == '1';
+    return true;
 }
 
 #ifdef _WIN32
@@ -152,57 +255,51 @@ long getline(char** line, size_t* capacity, FILE* file) {
 }
 #endif
 
-int SolveMany() {
-    // Output is gathered in a large buffer; one line is at most nine texts and tabs.
+int SolveMany(const Options& options) {
+    // Output is gathered in a large buffer and written when it has no room for a line.
     static char output[1 << 20];
-    const size_t lineRoom = 9 * NUMBER_TEXT_SIZE + 16;
     char* out = output;
+    char separator = options.csv ? ',' : '\t';
+    if (options.header || options.csv)
+        AppendHeader(out, separator, NULL);
 
     char* line = nullptr;
     size_t capacity = 0;
+    ssize_t length;
     long lineNumber = 0;
     int status = 0;
-    while (getline(&line, &capacity, stdin) >= 0) {
+    while ((length = getline(&line, &capacity, stdin)) >= 0) {
         ++lineNumber;
-        char* fields[5];
-        int count = SplitFields(line, fields, 5);
-        if (count == 0)
+        if (strlen(line) != (size_t)length) {
+            fprintf(stderr, "trapcalc: line %ld: a zero byte in the line\n", lineNumber);
+            status = 2;
+            break;
+        }
+        char* first = line;
+        while (IsBlank(*first))
+            ++first;
+        if (*first == '\0' || *first == '#')
             continue;
-        if (count != 5) {
-            fprintf(stderr, "trapcalc: line %ld: expected 5 fields, found %d\n", lineNumber, count);
+        double values[4];
+        bool metric;
+        if (!ReadDesignLine(line, lineNumber, values, &metric)) {
             status = 2;
             break;
         }
-        if (strcmp(fields[4], "0") != 0 && strcmp(fields[4], "1") != 0) {
-            fprintf(stderr,
-                    "trapcalc: line %ld: the fifth field must be 0 (imperial) or 1 "
-                    "(metric), not '%s'\n",
-                    lineNumber, fields[4]);
-            status = 2;
-            break;
-        }
-        SetDesign(ReadNumber(fields[0]), ReadNumber(fields[1]), ReadNumber(fields[2]),
-                  ReadNumber(fields[3]), fields[4][0] == '1');
+        SetDesign(values, metric);
+        // A line stands alone unless the window's carrying over is asked for.
+        if (!options.carry)
+            memset(&g_results, 0, sizeof g_results);
         SolveTrap();
 
-        if ((size_t)(output + sizeof output - out) < lineRoom) {
-            fwrite(output, 1, out - output, stdout);
+        if ((size_t)(output + sizeof output - out) < kLineRoom) {
+            fwrite(output, 1, (size_t)(out - output), stdout);
             out = output;
         }
-        const char* texts[9] = {g_results.turns,        g_results.coilLength,
-                                g_results.cableLength,  g_results.lengthToDiameter,
-                                g_results.inductance,   g_results.capacitance,
-                                g_results.reactance,    g_results.lengthInfluence,
-                                g_results.turnInfluence};
-        for (int i = 0; i < 9; ++i) {
-            if (i > 0)
-                *out++ = '\t';
-            Append(out, texts[i]);
-        }
-        *out++ = '\n';
+        AppendRow(out, separator, options.carry);
     }
     free(line);
-    fwrite(output, 1, out - output, stdout);
+    fwrite(output, 1, (size_t)(out - output), stdout);
     fflush(stdout);
     return status;
 }
@@ -210,13 +307,50 @@ int SolveMany() {
 } // namespace
 
 int main(int argc, char** argv) {
+    Options options = {};
+    const char* numbers[4];
+    int count = 0;
     for (int i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
+        const char* arg = argv[i];
+        if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
             fputs(kUsage, stdout);
             return 0;
+        } else if (strcmp(arg, "--version") == 0) {
+            fputs(kVersion, stdout);
+            return 0;
+        } else if (strcmp(arg, "--metric") == 0) {
+            options.metric = true;
+        } else if (strcmp(arg, "--carry") == 0) {
+            options.carry = true;
+        } else if (strcmp(arg, "--header") == 0) {
+            options.header = true;
+        } else if (strcmp(arg, "--csv") == 0) {
+            options.csv = true;
+        } else if (arg[0] == '-' && arg[1] == '-') {
+            fprintf(stderr, "trapcalc: unknown option '%s'\n%s", arg, kUsage);
+            return 2;
+        } else if (count < 4) {
+            numbers[count++] = arg;
+        } else {
+            fprintf(stderr, "trapcalc: too many arguments\n%s", kUsage);
+            return 2;
         }
     }
-    if (argc > 1)
-        return SolveOne(argc, argv);
-    return SolveMany();
+    if (count == 0) {
+        if (options.metric) {
+            fprintf(stderr, "trapcalc: --metric is for one design; each line of designs "
+                            "gives its own units\n");
+            return 2;
+        }
+        return SolveMany(options);
+    }
+    if (count != 4) {
+        fprintf(stderr, "trapcalc: expected four numbers, got %d\n%s", count, kUsage);
+        return 2;
+    }
+    if (options.carry) {
+        fprintf(stderr, "trapcalc: --carry is for designs read from standard input\n");
+        return 2;
+    }
+    return SolveOne(numbers, options);
 }

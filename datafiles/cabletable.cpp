@@ -3,6 +3,7 @@
 #include "calc/design.h"
 #include "calc/numtext.h"
 #include "calc/trap.h"
+#include "datafiles/filename.h"
 #include "ui/fields.h"
 
 #include <stdio.h>
@@ -28,6 +29,12 @@ void CopyName(char* to, const char* from, size_t size) {
         length = size - 1;
     memcpy(to, from, length);
     to[length] = '\0';
+}
+
+void CutName(char* to, const char* from, size_t size) {
+    CopyName(to, from, size);
+    if (strlen(from) > size - 1)
+        TrimRight(to);
 }
 
 static char LowerAscii(char c) {
@@ -66,7 +73,9 @@ static char* NextField(char** cursor) {
 }
 
 void LoadCableTable(HWND list) {
-    FILE* file = fopen("coaxtype.tbl", "r");
+    char fileName[FILE_NAME_SIZE];
+    FindDataFile("coaxtype.tbl", fileName);
+    FILE* file = fopen(fileName, "r");
     if (file == NULL)
         return;
     g_cableTable.rowCount = 0;
@@ -83,7 +92,7 @@ void LoadCableTable(HWND list) {
         if (name == NULL)
             continue;
         CableType* row = &g_cableTable.rows[g_cableTable.rowCount];
-        CopyName(row->name, name, CABLE_NAME_SIZE);
+        CutName(row->name, name, CABLE_NAME_SIZE);
         char* capacitance = NextField(&cursor);
         if (capacitance == NULL)
             continue;
@@ -98,7 +107,8 @@ void LoadCableTable(HWND list) {
         int32_t index = g_cableTable.rowCount++;
         LRESULT position = SendMessageA(list, CB_ADDSTRING, 0, (LPARAM)row->name);
         SendMessageA(list, CB_SETITEMDATA, (WPARAM)position, (LPARAM)index);
-        if (SameName(row->name, g_design.coaxchoice)) {
+        // A name cut to nothing but blanks is empty: it is no saved choice.
+        if (g_design.coaxchoice[0] != '\0' && SameName(row->name, g_design.coaxchoice)) {
             SendMessageA(list, CB_SETCURSEL, (WPARAM)index, 0);
             ApplyCable(index);
         }

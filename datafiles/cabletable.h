@@ -32,14 +32,19 @@ int TrimRight(char* text);
 // Copies as much of from as fits in size bytes with the terminating zero.
 void CopyName(char* to, const char* from, size_t size);
 
+// As CopyName; a text that had to be cut also loses the blanks and control characters the
+// cut leaves at its end, which the settings file could not give back.
+void CutName(char* to, const char* from, size_t size);
+
 // Compares two names, the letters A to Z without regard to case, everything else exactly.
 bool SameName(const char* a, const char* b);
 
 // The value as shown with three decimals and read back.
 double RoundThroughText(double value);
 
-// Reads "coaxtype.tbl" into the table and the cable list, selecting and applying the row
-// whose name is the saved cable choice.
+// Reads "coaxtype.tbl" (or the file whose name differs from it only in case) into the
+// table and the cable list, selecting and applying the row whose name is the saved cable
+// choice.
 void LoadCableTable(HWND list);
 
 // Copies row's diameter and capacitance into the design in its unit system, recalculates

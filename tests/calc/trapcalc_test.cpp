@@ -48,36 +48,100 @@ TEST(Trapcalc, SolvesOneDesignALine) {
     EXPECT_EQ(run.out, std::string(kDefaults) + kMetric);
 }
 
-TEST(Trapcalc, CarriesTextsOverDesignsWithoutASolution) {
-    Outcome run = RunTrapcalc("", "0 1.625 0.195 29.667 0\n"
-                                  "7.055 1.625 0.195 29.667 0\n"
-                                  "7.055 1.625 0.195 0 1\n");
+TEST(Trapcalc, CarriesTextsOverDesignsWithoutASolutionAsTheWindowDoes) {
+    Outcome run = RunTrapcalc("--carry", "0 1.625 0.195 29.667 0\n"
+                                         "7.055 1.625 0.195 29.667 0\n"
+                                         "7.055 1.625 0.195 0 1\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, std::string("\t\t\t\t\t\t\t\t\n") + kDefaults + kDefaults);
+
+    Outcome nan = RunTrapcalc("--carry", "7.055 0 0.195 29.667 0\n");
+    EXPECT_NE(nan.out.find("nan\n"), std::string::npos) << nan.out;
+}
+
+// A line never shows another line's results: what has no finite value is "-".
+TEST(Trapcalc, EachLineStandsAlone) {
+    const std::string none = "-\t-\t-\t-\t-\t-\t-\t-\t-\n";
+    Outcome run = RunTrapcalc("", "7.055 1.625 0.195 29.667 0\n"
+                                  "0 1.625 0.195 29.667 0\n"
+                                  "7.055 1.625 0.195 0 1\n"
+                                  "1e999 1.625 0.195 29.667 0\n"
+                                  "7.055 0 0.195 29.667 0\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, kDefaults + none + none + none +
+                           "261.95\t51.08\t161.47\t261.95\t1.275\t399.20\t56.51\t21.74\t-\n");
 }
 
 TEST(Trapcalc, ReadsNumbersAsTheWindowDoes) {
-    Outcome run = RunTrapcalc("", "7055d-3 1.625 .195x 29.667 0\n");
-    EXPECT_EQ(run.out, kDefaults);
+    Outcome run = RunTrapcalc("", "7055d-3 1.625 .195 +29.667 0\n"
+                                  "7.055D0 16.25e-1 0.195E0 29.667 0\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kDefaults) + kDefaults);
 }
 
-TEST(Trapcalc, StopsAtAMalformedLine) {
+TEST(Trapcalc, SkipsBlankAndCommentLines) {
+    Outcome run = RunTrapcalc("", "# frequency form coax capacitance units\n"
+                                  "\n \t\r\n"
+                                  "  # 40 m\n"
+                                  "7.055 1.625 0.195 29.667 0 # not a comment here\n"
+                                  "7.055 1.625 0.195 29.667 0\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("line 5: expected 5 fields, found 10"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+
+    Outcome fine = RunTrapcalc("", "# designs\n\n  # 40 m\n7.055 1.625 0.195 29.667 0\n");
+    EXPECT_EQ(fine.status, 0) << fine.err;
+    EXPECT_EQ(fine.out, kDefaults);
+}
+
+TEST(Trapcalc, StopsAtAMalformedLineNamingItsField) {
     const struct {
-        const char* input;
+        std::string line;
         const char* message;
     } cases[] = {
-        {"7.055 1.625 0.195 29.667 0\n7.055 1.625 0.195 29.667\n", "line 2"},
-        {"7.055 1.625 0.195 29.667 0 9\n", "line 1"},
-        {"\n\n7.055 1.625 0.195 29.667 metric\n", "line 3"},
-        {"7.055 1.625 0.195 29.667 2\n", "line 1"},
+        {"14.1 abc 0.405 30.785 0", "line 3: the form diameter is not a number: 'abc'"},
+        {"2x 1.625 0.195 29.667 0", "line 3: the frequency is not a number: '2x'"},
+        {"7.055 1.625 .195x 29.667 0", "line 3: the coax diameter is not a number: '.195x'"},
+        {"7.055 1.625 0.195 inf 0", "line 3: the capacitance is not a number: 'inf'"},
+        {"nan 1.625 0.195 29.667 0", "the frequency is not a number: 'nan'"},
+        {"0x10 1.625 0.195 29.667 0", "the frequency is not a number: '0x10'"},
+        {"7,1 1.625 0.195 29.667 0", "the frequency is not a number: '7,1'"},
+        {"7.055 1e 0.195 29.667 0", "the form diameter is not a number: '1e'"},
+        {"7.055 1.625 0.195 . 0", "the capacitance is not a number: '.'"},
+        {"7.055 1.625 0.195 29.667 2", "line 3: the units must be 0 (imperial) or 1 (metric)"},
+        {"7.055 1.625 0.195 29.667 metric", "the units must be 0 (imperial) or 1 (metric)"},
+        {"7.055 1.625 0.195 29.667 00", "the units must be 0 (imperial) or 1 (metric)"},
+        {"7.055 1.625 0.195 29.667", "line 3: expected 5 fields, found 4"},
+        {"7.055 1.625 0.195 29.667 0 9", "line 3: expected 5 fields, found 6"},
+        {std::string("7.055 1.625 0.195 29.667 0\0", 27), "line 3: a zero byte"},
     };
     for (const auto& c : cases) {
-        Outcome run = RunTrapcalc("", c.input);
-        EXPECT_EQ(run.status, 2) << c.input;
+        std::string input = std::string("7.055 1.625 0.195 29.667 0\n\n") + c.line + "\n" +
+                            "7.055 1.625 0.195 29.667 0\n";
+        Outcome run = RunTrapcalc("", input);
+        EXPECT_EQ(run.status, 2) << c.line;
+        EXPECT_EQ(run.err.rfind("trapcalc: ", 0), 0u) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, kDefaults) << c.line; // the lines before it, nothing after
     }
-    Outcome partial = RunTrapcalc("", "7.055 1.625 0.195 29.667 0\nbad\n");
-    EXPECT_EQ(partial.out, kDefaults);
+}
+
+TEST(Trapcalc, HeaderAndCsvNameTheColumns) {
+    const char header[] = "turns\tcoil length (inch or cm)\tcable length (inch or cm)\t"
+                          "length/diameter\tinductance (uH)\tcapacitance (pF)\treactance (Ohm)\t"
+                          "length influence (kHz per inch or cm)\t"
+                          "turn influence (kHz per inch or cm)\n";
+    Outcome tabs = RunTrapcalc("--header", "7.055 1.625 0.195 29.667 0\n");
+    EXPECT_EQ(tabs.out, header + std::string(kDefaults));
+
+    Outcome csv = RunTrapcalc("--csv --carry", "0 1.625 0.195 29.667 0\n");
+    EXPECT_EQ(csv.out.substr(0, 31), "turns,coil length (inch or cm),");
+    EXPECT_EQ(csv.out.substr(csv.out.find('\n') + 1), ",,,,,,,,\n");
+
+    Outcome one = RunTrapcalc("--csv 7.055 4.1275 0.4953 97.332677164965 --metric", "");
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_NE(one.out.find("coil length (cm),"), std::string::npos) << one.out;
+    EXPECT_NE(one.out.find(",turn influence (kHz per cm)\n10.77,5.33,"), std::string::npos);
 }
 
 TEST(Trapcalc, LabelsOneDesignGivenAsArguments) {
@@ -94,8 +158,14 @@ TEST(Trapcalc, LabelsOneDesignGivenAsArguments) {
 }
 
 TEST(Trapcalc, RejectsBadArguments) {
-    const char* cases[] = {"7.055 1.625 0.195", "7.055 1.625 0.195 29.667 5",
-                           "7.055 1.625 x 29.667", "7.055 1.625 0.195 29.667 --imperial"};
+    const char* cases[] = {"7.055 1.625 0.195",
+                           "7.055 1.625 0.195 29.667 5",
+                           "7.055 1.625 x 29.667",
+                           "7.055 1.625 0.195x 29.667",
+                           "7.055 \" 1.625\" 0.195 29.667",
+                           "7.055 1.625 0.195 29.667 --imperial",
+                           "7.055 1.625 0.195 29.667 --carry",
+                           "--metric"};
     for (const char* args : cases) {
         Outcome run = RunTrapcalc(args, "");
         EXPECT_EQ(run.status, 2) << args;
@@ -106,6 +176,16 @@ TEST(Trapcalc, RejectsBadArguments) {
     Outcome help = RunTrapcalc("--help", "");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: trapcalc"), std::string::npos);
+    for (const char* option : {"--carry", "--header", "--csv", "--version", "--metric"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    Outcome version = RunTrapcalc("--version", "");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("trapcalc ", 0), 0u) << version.out;
+
+    Outcome degenerate = RunTrapcalc("7.055 0 0.195 29.667", "");
+    EXPECT_EQ(degenerate.status, 0);
+    EXPECT_NE(degenerate.out.find("Turn influence:    - kHz/inch"), std::string::npos)
+        << degenerate.out;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "calc/design.h"
 #include "calc/trap.h"
 #include "datafiles/cabletable.h"
+#include "datafiles/settings.h"
 #include "tests/support/tempdir.h"
 
 #include <cstring>
@@ -207,6 +208,50 @@ TEST_F(CableTableTest, ApplyingARowSetsTheDesignAndSolves) {
     EXPECT_STRNE(g_results.turns, "");
     EXPECT_EQ(g_design.frequency, 7.055);
     EXPECT_EQ(g_design.formdiam, 1.625);
+}
+
+// A name longer than 103 characters is cut where a blank follows: the saved choice must
+// still name its cable at the next start, though the settings file keeps no trailing blank.
+TEST_F(CableTableTest, ACableWithANameCutBeforeABlankIsChosenAgainAfterASave) {
+    const std::string longName = std::string(102, 'n') + " and more than fits";
+    const std::string table = "(own values)\t0\t0\nshort\t20\t0.2\n" + longName + "\t31\t0.31\n";
+    const struct {
+        const char* name;
+        std::string settings;
+    } cases[] = {
+        {"the whole name", "coaxchoice\t" + longName + "\r\n"},
+        {"a file saved with the blank", "coaxchoice\t" + std::string(102, 'n') + " \r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int run = 0; run < 2; ++run) {
+            StoreDefaultDesign();
+            g_design.coaxchoice[0] = '\0';
+            g_design.selectedCable = 0;
+            if (run == 0)
+                WriteFile(SETTINGS_FILE, c.settings);
+            LoadSettings();
+            g_record = ListRecord();
+            WriteFile("coaxtype.tbl", table);
+            LoadCableTable(list_);
+            EXPECT_EQ(g_record.selections, std::vector<WPARAM>{2}) << "run " << run;
+            EXPECT_EQ(g_design.selectedCable, 2);
+            EXPECT_EQ(g_design.coaxdiam, 0.31);
+            EXPECT_EQ(std::string(g_cableTable.rows[2].name), std::string(102, 'n'));
+            SaveSettings();
+        }
+    }
+}
+
+TEST_F(CableTableTest, ReadsTheTableWhateverTheCaseOfItsName) {
+    WriteFile("COAXTYPE.TBL", "own\t0\t0\nupper\t1\t1\n");
+    WriteFile("coaxtype.TBL", "own\t0\t0\nmixed\t1\t1\n");
+    LoadCableTable(list_);
+    EXPECT_EQ(Names(), (NameList{"own", "upper"}));
+    memset(&g_cableTable, 0, sizeof g_cableTable);
+    WriteFile("coaxtype.tbl", "own\t0\t0\nexact\t1\t1\n");
+    LoadCableTable(list_);
+    EXPECT_EQ(Names(), (NameList{"own", "exact"}));
 }
 
 TEST(TrimRight, RemovesControlCharactersAndBlanksOnly) {

@@ -4,8 +4,12 @@
 Generates many designs (ordinary traps from 1.8 to 54 MHz in both unit systems, and
 zeros, negatives, tiny, huge and non-finite inputs), solves them here in Python, with
 exact decimal rounding of the texts, and compares every text of every line with what
-trapcalc prints. Usage: check_trapcalc.py PATH_TO_TRAPCALC
+trapcalc prints, both with --carry (the window's texts: a design without a solution keeps
+the previous ones, non-finite values print as inf and nan) and without (each line alone,
+"-" for every text without a finite value). Usage: check_trapcalc.py PATH_TO_TRAPCALC
 """
+import csv
+import io
 import math
 import random
 import re
@@ -170,31 +174,64 @@ def designs(rng):
             f, df, dc, cp = (float("%.3f" % v) for v in (f, df, dc, cp))
         yield [repr(f), repr(df), repr(dc), repr(cp), "1" if metric else "0"]
     odd = ["0", "-0", "-1", "1e-300", "1e300", "1e308", "-1e308", "5e-324", "1e999",
-           "-1e999", "inf", "nan", "7,1", "1d2", ".5", "3", "0.001", "1000", "-7.055"]
+           "-1e999", "+7.1", "1d2", ".5", "3.", "3", "0.001", "1000", "-7.055", "1D-2"]
     for _ in range(10000):
         row = [rng.choice(odd) if rng.random() < 0.5 else repr(rng.uniform(-60, 60))
                for _ in range(4)]
         yield row + [rng.choice("01")]
 
 
-def main():
-    rng = random.Random(20261211)
-    lines = [" ".join(d) for d in designs(rng)]
-    out = subprocess.run([sys.argv[1]], input="\n".join(lines) + "\n", text=True,
+FINITE = re.compile(r"-?[0-9]")
+
+
+def check(trapcalc, lines, carry):
+    args = [trapcalc] + (["--carry"] if carry else [])
+    out = subprocess.run(args, input="\n".join(lines) + "\n", text=True,
                          capture_output=True, check=True).stdout.split("\n")
     texts = [""] * 9
     failures = 0
     for i, line in enumerate(lines):
         fields = line.split()
         values = [atof(x) for x in fields[:4]]
+        if not carry:
+            texts = [""] * 9
         solve_trap(*values, fields[4] == "1", texts)
-        expected = "\t".join(texts)
+        shown = texts if carry else [t if FINITE.match(t) else "-" for t in texts]
+        expected = "\t".join(shown)
         if out[i] != expected:
             failures += 1
             if failures <= 10:
                 print("line %d: %s\n  trapcalc:  %r\n  reference: %r" % (i + 1, line, out[i],
                                                                          expected))
-    print("%d designs, %d differences" % (len(lines), failures))
+    print("%s: %d designs, %d differences" % ("--carry" if carry else "alone", len(lines),
+                                              failures))
+    return failures
+
+
+def check_csv(trapcalc, lines):
+    """--csv gives the header and the same texts as the tab-separated output."""
+    def run(*args):
+        return subprocess.run([trapcalc, *args], input="\n".join(lines) + "\n", text=True,
+                              capture_output=True, check=True).stdout
+    rows = list(csv.reader(io.StringIO(run("--csv"), newline="")))
+    header = list(csv.reader(io.StringIO(run("--header"), newline=""), delimiter="\t"))[0]
+    tabs = [line.split("\t") for line in run().splitlines()]
+    failures = 0
+    if rows[0] != header or len(header) != 9 or header[0] != "turns":
+        print("csv header %r, tab header %r" % (rows[0], header))
+        failures += 1
+    if rows[1:] != tabs:
+        print("csv rows differ from the tab-separated rows")
+        failures += 1
+    print("--csv: %d rows read back, %d differences" % (len(rows) - 1, failures))
+    return failures
+
+
+def main():
+    rng = random.Random(20261211)
+    lines = [" ".join(d) for d in designs(rng)]
+    failures = check(sys.argv[1], lines, True) + check(sys.argv[1], lines, False)
+    failures += check_csv(sys.argv[1], lines)
     return 1 if failures else 0
 
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs one scenario: a folder with `script` (what the user does) and `expected` (what the
 # runner prints), and optionally `args` (runner options such as --dpi 120), the files the
-# program finds at start (`coaxtype.tbl`, `Quorvin.ini`) and `expected.ini`, the settings
-# file it must leave behind. Without `expected.ini` the settings file must be as it was.
+# program finds at start (`coaxtype.tbl`, `Quorvin.ini`, their names in any case) and
+# `expected.ini`, the settings file it must leave behind under the name it was read from.
+# Without `expected.ini` the settings file must be as it was.
 # Usage: run_scenario.sh QUORVIN_SCRIPT SCENARIO_DIR
 set -euo pipefail
 runner="$1"
@@ -10,8 +11,15 @@ scenario="$(cd "$2" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-for file in coaxtype.tbl Quorvin.ini; do
-    [ -f "$scenario/$file" ] && cp "$scenario/$file" "$work/"
+# The data files may come with their names in any case, as from Windows.
+table=coaxtype.tbl
+ini=Quorvin.ini
+for file in "$scenario"/*; do
+    name="$(basename "$file")"
+    case "${name,,}" in
+    coaxtype.tbl) table="$name" && cp "$file" "$work/" ;;
+    quorvin.ini) ini="$name" && cp "$file" "$work/" ;;
+    esac
 done
 args=()
 [ -f "$scenario/args" ] && read -r -a args < "$scenario/args"
@@ -32,15 +40,15 @@ fi
 diff -u "$scenario/expected" "$work/out"
 
 if [ -f "$scenario/expected.ini" ]; then
-    cmp "$scenario/expected.ini" "$work/Quorvin.ini"
-elif [ -f "$scenario/Quorvin.ini" ]; then
-    cmp "$scenario/Quorvin.ini" "$work/Quorvin.ini"
-elif [ -e "$work/Quorvin.ini" ]; then
+    cmp "$scenario/expected.ini" "$work/$ini"
+elif [ -f "$scenario/$ini" ]; then
+    cmp "$scenario/$ini" "$work/$ini"
+elif [ -e "$work/$ini" ]; then
     echo "a settings file was written, none was expected:"
-    cat -A "$work/Quorvin.ini"
+    cat -A "$work/$ini"
     exit 1
 fi
-leftover=$(cd "$work" && ls -A | grep -v -x -E 'out|err|coaxtype.tbl|Quorvin.ini' || true)
+leftover=$(cd "$work" && ls -A | grep -v -x -F -e out -e err -e "$table" -e "$ini" || true)
 if [ -n "$leftover" ]; then
     echo "files left behind: $leftover"
     exit 1
