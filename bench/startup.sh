@@ -42,5 +42,5 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 DESTDIR=$WORK/root cmake --install "$BUILD" --prefix /usr >/dev/null
 echo "median of 10 runs on $(nproc) cores, $(uname -m), Xvfb 1024x768x24:"
-env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY xvfb-run -a -s "-screen 0 1024x768x24" \
+env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
     bash "$0" --inner "$WORK/root/usr/bin/quorvin" "$PROBE"
