@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
@@ -39,11 +40,18 @@ int main(int argc, char** argv) {
     }
 
     WorkDirChoice directory = ChooseWorkDirectory(options.here, InstalledTablePath());
-    if (directory.changed && chdir(directory.directory.c_str()) != 0)
+    std::string where = directory.directory;
+    if (directory.changed && chdir(directory.directory.c_str()) != 0) {
         fprintf(stderr, "quorvin: cannot work in %s (%s); working in the current directory\n",
                 directory.directory.c_str(), strerror(errno));
+        where = "the current directory";
+    }
     if (!directory.warning.empty())
         fprintf(stderr, "quorvin: %s\n", directory.warning.c_str());
+    // The window would show an empty cable list without saying why.
+    if (access("coaxtype.tbl", F_OK) != 0)
+        fprintf(stderr, "quorvin: no cable table (coaxtype.tbl) in %s; the cable list is empty\n",
+                where.c_str());
 
     // Before the display starts any thread of its own, so that none of them takes the signals.
     CloseOnSignals(RequestSdlClose);

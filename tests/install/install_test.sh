@@ -137,6 +137,10 @@ run here -- --here
 for name in kept here; do
     [ -z "$(ls -A "$WORK/$name/home")" ] || fail "$name: the configuration folder was made"
 done
+# Where no cable table is, standard error says so before the window would show an empty list.
+grep -q "^quorvin: no cable table (coaxtype.tbl) in $WORK/here/cwd; " "$WORK/here/err" ||
+    fail "--here in an empty folder: $(cat "$WORK/here/err")"
+! grep -q 'no cable table' "$WORK/first/err" || fail "the copied cable table was reported missing"
 
 # No font at all: one line naming the packages, status 1, nothing made.
 mkdir -p "$WORK/fc"
