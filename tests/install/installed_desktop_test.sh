@@ -62,6 +62,9 @@ if [ "${1:-}" = --on-desktop ]; then
     # The first start: the cable list holds the installed cables; one is chosen, Exit.
     start
     [ -f "$HOME/.config/quorvin/coaxtype.tbl" ] || fail "no cable table in ~/.config/quorvin"
+    # The software-drawn window is presented without an OpenGL driver (tens of megabytes).
+    ! grep -qE 'libGLX?[._]|libEGL|_dri\.so|libgallium' "/proc/$app/maps" ||
+        fail "the program loaded an OpenGL driver: $(grep -oE '[^ ]*(GL|dri)[^ ]*' "/proc/$app/maps" | sort -u)"
     list_x=$(dlu_x 100)
     below_y=$(dlu_y 133)
     before=$(pixel "$list_x" "$below_y")
