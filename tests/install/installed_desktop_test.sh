@@ -62,6 +62,10 @@ if [ "${1:-}" = --on-desktop ]; then
     # The first start: the cable list holds the installed cables; one is chosen, Exit.
     start
     [ -f "$HOME/.config/quorvin/coaxtype.tbl" ] || fail "no cable table in ~/.config/quorvin"
+    # The menu entry's StartupWMClass names this window's class.
+    class=$(sed -n 's/^StartupWMClass=//p' "$ROOT/usr/share/applications/org.quorvin.Quorvin.desktop")
+    timeout 20 xprop -id "$window" WM_CLASS | grep -qF "\"$class\"" ||
+        fail "StartupWMClass=$class, but the window has $(xprop -id "$window" WM_CLASS)"
     # The software-drawn window is presented without an OpenGL driver (tens of megabytes).
     ! grep -qE 'libGLX?[._]|libEGL|_dri\.so|libgallium' "/proc/$app/maps" ||
         fail "the program loaded an OpenGL driver: $(grep -oE '[^ ]*(GL|dri)[^ ]*' "/proc/$app/maps" | sort -u)"
@@ -124,7 +128,7 @@ fi
 
 BUILD=$1
 missing=()
-for tool in xvfb-run xauth xdotool import convert xwininfo timeout; do
+for tool in xvfb-run xauth xdotool import convert xwininfo xprop timeout; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 [ ${#missing[@]} -eq 0 ] ||
