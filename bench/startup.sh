@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of the installed program on a virtual X display (Xvfb, no window manager): the
 # time from exec to its window being mapped and its peak resident memory (VmHWM, read once
-# the window has drawn), each the median of 10 runs after one warm-up run. Then the same
+# the window has drawn), each the median of 10 runs after one warm-up run; beside the time,
+# the processor time the program had used by then, which other load does not inflate. Then the same
 # with SDL's OpenGL framebuffer probe forced back on (SDL_FRAMEBUFFER_ACCELERATION=1), as
 # the program ran before it asked SDL not to.
 #   bench/startup.sh [BUILD_DIR]     (default: build; needs the bench_startup_probe target)
@@ -23,11 +24,12 @@ if [ "${1:-}" = --inner ]; then
         for _ in $(seq $RUNS); do
             results+=("$("$@" "$PROBE" 300 "$QUORVIN")")
         done
-        local mapped peak
+        local mapped peak cpu
         mapped=$(printf '%s\n' "${results[@]}" | cut -d' ' -f1 | median)
         peak=$(printf '%s\n' "${results[@]}" | cut -d' ' -f2 | median)
-        printf '%-40s window mapped %6.1f ms   peak RSS %6.1f MB\n' "$label" "$mapped" \
-            "$(awk -v k="$peak" 'BEGIN {print k / 1024}')"
+        cpu=$(printf '%s\n' "${results[@]}" | cut -d' ' -f3 | median)
+        printf '%-36s mapped after %6.1f ms (%5.1f ms of CPU)   peak RSS %6.1f MB\n' "$label" \
+            "$mapped" "$cpu" "$(awk -v k="$peak" 'BEGIN {print k / 1024}')"
     }
     measure "installed quorvin:" env
     measure "with the OpenGL probe (as before):" env SDL_FRAMEBUFFER_ACCELERATION=1

@@ -3,9 +3,11 @@
 //
 //   bench_startup_probe SETTLE_MS PROGRAM [ARGS...]
 //
-// Prints "MAPPED_MS PEAK_KB": the milliseconds from just before exec to the MapNotify of
-// the first top-level window, and the program's VmHWM SETTLE_MS later (by then it has
-// drawn). Then ends the program with SIGTERM and waits for it.
+// Prints "MAPPED_MS PEAK_KB CPU_MS": the milliseconds from just before exec to the
+// MapNotify of the first top-level window, the program's VmHWM SETTLE_MS later (by then it
+// has drawn), and the processor time its main thread had used when the window was mapped
+// (which, unlike the first figure, does not grow when other programs keep the processor
+// busy). Then ends the program with SIGTERM and waits for it.
 #include <X11/Xlib.h>
 
 #include <cerrno>
@@ -33,6 +35,14 @@ long PeakKilobytes(pid_t pid) {
     return -1;
 }
 
+// Nanoseconds on the processor, from the scheduler's statistics of the main thread.
+double CpuMilliseconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+    double nanoseconds = -1e6;
+    stat >> nanoseconds;
+    return nanoseconds / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -56,15 +66,18 @@ int main(int argc, char** argv) {
         _exit(127);
     }
     double mapped = -1;
+    double cpu = -1;
     int fd = ConnectionNumber(display);
     while (mapped < 0) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && mapped < 0)
+            if (event.type == MapNotify && mapped < 0) {
                 mapped = std::chrono::duration<double, std::milli>(
                              std::chrono::steady_clock::now() - start)
                              .count();
+                cpu = CpuMilliseconds(child);
+            }
         }
         if (mapped >= 0)
             break;
@@ -81,7 +94,7 @@ int main(int argc, char** argv) {
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
-    printf("%.1f %ld\n", mapped, peak);
+    printf("%.1f %ld %.1f\n", mapped, peak, cpu);
     XCloseDisplay(display);
     return 0;
 }
