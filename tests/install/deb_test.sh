@@ -31,7 +31,7 @@ for package in libsdl2-2.0-0 libfontconfig1 libfreetype6 libx11-6 libc6 fonts-li
     fonts-dejavu-core; do
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
-! grep -qE 'libgtest|libbenchmark|libpng' <<<"$depends" || fail "Depends names a build-only library: $depends"
+! grep -qE 'libgtest|libbenchmark|-dev( |,|$)' <<<"$depends" || fail "Depends names a build-only package: $depends"
 
 dpkg-deb -x "$deb" "$WORK/root" || fail "dpkg -x failed"
 [ -s "$WORK/root/usr/share/doc/quorvin/copyright" ] || fail "no copyright file"
