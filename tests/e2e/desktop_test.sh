@@ -183,6 +183,8 @@ done
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 WORK=$(mktemp -d)
+# A copy started in a folder without its files works in the configuration folder.
+export XDG_CONFIG_HOME="$WORK/config"
 trap 'rm -rf "$WORK"' EXIT
 table="$SOURCE/data/coaxtype.tbl"
 

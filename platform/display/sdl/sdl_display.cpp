@@ -5,6 +5,7 @@
 #include "platform/kernel/codepage.h"
 #include "platform/user/window_internal.h"
 #include "platform/display/sdl/sdl.h"
+#include "platform/display/sdl/sdl_requests.h"
 #include "platform/display/sdl/sdl_video.h"
 
 namespace {
@@ -37,6 +38,7 @@ bool SdlDisplay::Open() {
     if (!OpenDesktopVideo())
         return false;
     open_ = true;
+    SdlRequestQueueOpen(true);
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
         metrics_.width = mode.w;
@@ -53,14 +55,22 @@ bool SdlDisplay::Open() {
 void SdlDisplay::Close() {
     windows_.DestroyAll();
     pending_.clear();
-    if (open_)
+    if (open_) {
+        SdlRequestQueueOpen(false);
         SDL_Quit();
+    }
     open_ = false;
 }
 
 bool SdlDisplay::NextEvent(DisplayEvent& event, bool wait) {
     for (;;) {
         windows_.FollowDesktop();
+        for (HWND window : TakeSdlRequests()) {
+            DisplayEvent close;
+            close.type = DisplayEventType::Close;
+            close.window = window;
+            pending_.push_back(close);
+        }
         if (!pending_.empty()) {
             event = pending_.front();
             pending_.pop_front();

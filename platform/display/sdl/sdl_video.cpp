@@ -74,9 +74,13 @@ int IgnoreProtocolError(::Display*, XErrorEvent*) {
 } // namespace
 
 bool OpenDesktopVideo() {
-    // Interrupts end the program as they end any other; SDL would turn them into events.
+    // SDL would turn SIGINT and SIGTERM into its quit event, which nothing here reads: the
+    // program decides what signals do.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The windows show software surfaces: without this SDL would load an OpenGL driver
+    // (tens of megabytes) only to decide how to present them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (getenv("SDL_VIDEODRIVER") == nullptr) {
         std::string drivers = DesktopDrivers();
         if (drivers.empty())

@@ -1,0 +1,22 @@
+// The command line of the desktop program.
+#pragma once
+
+#include <string>
+
+enum class StartAction { Run, Help, Version, Error };
+enum class StartUnits { Saved, Metric, Imperial };
+
+struct StartOptions {
+    StartAction action = StartAction::Run;
+    bool here = false;                    // work in the current directory, whatever it holds
+    StartUnits units = StartUnits::Saved; // the last of --metric and --imperial wins
+    std::string error;                    // for Error: what was wrong, one line
+};
+
+// Reads argv[1..argc-1]. --help (-h) and --version end the reading at once.
+StartOptions ParseStartOptions(int argc, const char* const* argv);
+
+// The text of --help; the usage line of an error is its first line.
+const char* StartUsageText();
+// The text of --version.
+std::string StartVersionText();

@@ -1,0 +1,148 @@
+// Choosing the directory the desktop program works in, and filling it the first time.
+#include "start/workdir.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef QUORVIN_DATA_FROM_BIN
+#define QUORVIN_DATA_FROM_BIN "../share/quorvin"
+#endif
+
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Makes a directory and its missing parents; true when it is there afterwards.
+bool MakeDirectories(const std::string& path, mode_t mode) {
+    if (IsDirectory(path))
+        return true;
+    size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !MakeDirectories(path.substr(0, slash), 0700))
+        return false;
+    return mkdir(path.c_str(), mode) == 0 || (errno == EEXIST && IsDirectory(path));
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t written = write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= (size_t)written;
+    }
+    return true;
+}
+
+enum class CopyResult { Copied, Kept, NoSource, Failed };
+
+// Copies from into to, unless to already exists: a file there is never replaced, even one
+// made at the same moment by another copy of the program. A failed copy leaves nothing.
+CopyResult CopyNew(const std::string& from, const std::string& to) {
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return CopyResult::NoSource;
+    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        close(in);
+        return errno == EEXIST ? CopyResult::Kept : CopyResult::Failed;
+    }
+    bool ok = true;
+    char buffer[8192];
+    for (;;) {
+        ssize_t got = read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            ok = false;
+        if (got <= 0 || !(ok = WriteAll(out, buffer, (size_t)got)))
+            break;
+    }
+    close(in);
+    if (close(out) != 0)
+        ok = false;
+    if (!ok) {
+        unlink(to.c_str());
+        return CopyResult::Failed;
+    }
+    return CopyResult::Copied;
+}
+
+std::string CurrentDirectory() {
+    std::string path(4096, '\0');
+    while (getcwd(path.data(), path.size()) == nullptr) {
+        if (errno != ERANGE || path.size() > (1u << 20))
+            return ".";
+        path.resize(path.size() * 2);
+    }
+    path.resize(std::strlen(path.c_str()));
+    return path;
+}
+
+} // namespace
+
+std::string ConfigDirectory() {
+    const char* config = getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/')
+        return std::string(config) + "/quorvin";
+    const char* home = getenv("HOME");
+    if (!home || home[0] == '\0') {
+        struct passwd* user = getpwuid(getuid());
+        home = user ? user->pw_dir : nullptr;
+    }
+    if (!home || home[0] == '\0')
+        return std::string();
+    return std::string(home) + "/.config/quorvin";
+}
+
+std::string InstalledTablePath() {
+    std::string exe(4096, '\0');
+    ssize_t length = readlink("/proc/self/exe", exe.data(), exe.size());
+    if (length <= 0 || (size_t)length >= exe.size())
+        return std::string();
+    exe.resize((size_t)length);
+    size_t slash = exe.find_last_of('/');
+    if (slash == std::string::npos)
+        return std::string();
+    return exe.substr(0, slash + 1) + QUORVIN_DATA_FROM_BIN + "/coaxtype.tbl";
+}
+
+WorkDirChoice ChooseWorkDirectory(bool here, const std::string& installedTable) {
+    WorkDirChoice choice;
+    if (here || Exists("coaxtype.tbl") || Exists("Quorvin.ini")) {
+        choice.directory = CurrentDirectory();
+        return choice;
+    }
+    std::string directory = ConfigDirectory();
+    if (directory.empty()) {
+        choice.directory = CurrentDirectory();
+        choice.warning = "no home directory; working in the current directory";
+        return choice;
+    }
+    if (!MakeDirectories(directory, 0755)) {
+        choice.directory = CurrentDirectory();
+        choice.warning = "cannot make " + directory + " (" + std::strerror(errno) +
+                         "); working in the current directory";
+        return choice;
+    }
+    choice.directory = directory;
+    choice.changed = true;
+    if (!installedTable.empty() &&
+        CopyNew(installedTable, directory + "/coaxtype.tbl") == CopyResult::Failed)
+        choice.warning = "cannot copy the cable table into " + directory;
+    return choice;
+}

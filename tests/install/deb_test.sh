@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The Debian package: made with cpack from the build, unpacked into a scratch root with
+# dpkg -x, its control fields and its programs checked. As root in continuous integration
+# (CI set) it is also installed with dpkg -i and apt-get -f install, run and removed.
+#   deb_test.sh BUILD_DIR
+set -uo pipefail
+BUILD=$1
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+for tool in cpack dpkg-deb dpkg-shlibdeps; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (Debian: cmake dpkg-dev)"
+done
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$WORK/out" >"$WORK/cpack.log" 2>&1 ||
+    fail "cpack failed: $(cat "$WORK/cpack.log")"
+version=$("$BUILD/quorvin" --version | cut -d' ' -f2)
+arch=$(dpkg --print-architecture)
+deb=$WORK/out/quorvin_${version}_${arch}.deb
+[ -f "$deb" ] || fail "no package quorvin_${version}_${arch}.deb: $(ls "$WORK/out")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = quorvin ] && [ "$(field Version)" = "$version" ] ||
+    fail "package $(field Package) $(field Version)"
+depends=$(field Depends)
+# dpkg-shlibdeps found the libraries the programs link; the fonts are named by hand.
+for package in libsdl2-2.0-0 libfontconfig1 libfreetype6 libx11-6 libc6 fonts-liberation2 \
+    fonts-dejavu-core; do
+    grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
+done
+! grep -qE 'libgtest|libbenchmark|-dev( |,|$)' <<<"$depends" || fail "Depends names a build-only package: $depends"
+
+dpkg-deb -x "$deb" "$WORK/root" || fail "dpkg -x failed"
+[ -s "$WORK/root/usr/share/doc/quorvin/copyright" ] || fail "no copyright file"
+for file in usr/bin/quorvin usr/bin/trapcalc usr/share/quorvin/coaxtype.tbl \
+    usr/share/applications/org.quorvin.Quorvin.desktop \
+    usr/share/icons/hicolor/48x48/apps/quorvin.png usr/share/man/man1/quorvin.1; do
+    [ -f "$WORK/root/$file" ] || fail "the package lacks /$file"
+done
+owner=$(dpkg-deb -c "$deb" | awk '{print $2}' | sort -u)
+[ "$owner" = root/root ] || fail "files owned by $owner"
+
+# check_programs PREFIX: the unpacked or installed programs run.
+check_programs() {
+    local got
+    got=$(echo "7.055 1.625 0.195 29.667 0" | "$1/trapcalc")
+    [ "$got" = $'10.77\t2.10\t62.57\t1.15\t3.290\t154.69\t145.83\t55.71\t135.92' ] ||
+        fail "$1/trapcalc printed '$got'"
+    got=$("$1/quorvin" --version)
+    [ "$got" = "quorvin $version" ] || fail "$1/quorvin --version printed '$got'"
+}
+check_programs "$WORK/root/usr/bin"
+
+if [ "$(id -u)" = 0 ] && [ -n "${CI:-}" ]; then
+    DEBIAN_FRONTEND=noninteractive dpkg -i "$deb" >"$WORK/dpkg.log" 2>&1 ||
+        DEBIAN_FRONTEND=noninteractive apt-get -f install -y -qq >>"$WORK/dpkg.log" 2>&1 ||
+        fail "dpkg -i / apt-get -f install failed: $(cat "$WORK/dpkg.log")"
+    [ "$(dpkg-query -W -f='${Status}' quorvin)" = "install ok installed" ] ||
+        fail "the package is not installed: $(cat "$WORK/dpkg.log")"
+    check_programs /usr/bin
+    dpkg -r quorvin >/dev/null 2>&1 || fail "dpkg -r quorvin failed"
+fi
+echo "deb: all checks passed"

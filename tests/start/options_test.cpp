@@ -1,0 +1,78 @@
+#include "start/options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+StartOptions Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "quorvin");
+    return ParseStartOptions((int)args.size(), args.data());
+}
+
+TEST(StartOptions, ReadsEveryOptionAndRefusesTheRest) {
+    struct Case {
+        std::vector<const char*> args;
+        StartAction action;
+        bool here;
+        StartUnits units;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{}, StartAction::Run, false, StartUnits::Saved, ""},
+        {{"--here"}, StartAction::Run, true, StartUnits::Saved, ""},
+        {{"--metric"}, StartAction::Run, false, StartUnits::Metric, ""},
+        {{"--imperial", "--here"}, StartAction::Run, true, StartUnits::Imperial, ""},
+        // The last unit option wins.
+        {{"--metric", "--imperial"}, StartAction::Run, false, StartUnits::Imperial, ""},
+        {{"--imperial", "--metric"}, StartAction::Run, false, StartUnits::Metric, ""},
+        {{"--help"}, StartAction::Help, false, StartUnits::Saved, ""},
+        {{"-h"}, StartAction::Help, false, StartUnits::Saved, ""},
+        {{"--version"}, StartAction::Version, false, StartUnits::Saved, ""},
+        // --help ends the reading: what follows it is not checked.
+        {{"--help", "--bogus"}, StartAction::Help, false, StartUnits::Saved, ""},
+        {{"--bogus", "--help"},
+         StartAction::Error,
+         false,
+         StartUnits::Saved,
+         "unknown option '--bogus'"},
+        {{"--here", "-x"}, StartAction::Error, true, StartUnits::Saved, "unknown option '-x'"},
+        {{"--Metric"}, StartAction::Error, false, StartUnits::Saved, "unknown option '--Metric'"},
+        {{"--metric=yes"},
+         StartAction::Error,
+         false,
+         StartUnits::Saved,
+         "unknown option '--metric=yes'"},
+        {{"file.ini"},
+         StartAction::Error,
+         false,
+         StartUnits::Saved,
+         "unexpected argument 'file.ini'"},
+        {{""}, StartAction::Error, false, StartUnits::Saved, "unexpected argument ''"},
+    };
+    for (const Case& c : cases) {
+        StartOptions options = Parse(c.args);
+        std::string shown;
+        for (const char* arg : c.args)
+            shown += std::string(" ") + arg;
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(options.action, c.action);
+        EXPECT_EQ(options.here, c.here);
+        EXPECT_EQ(options.units, c.units);
+        EXPECT_EQ(options.error, c.error);
+    }
+}
+
+TEST(StartOptions, HelpNamesEveryOptionAndWhereTheFilesLive) {
+    std::string usage = StartUsageText();
+    EXPECT_EQ(usage.rfind("Usage: quorvin ", 0), 0u);
+    for (const char* word :
+         {"--here", "--metric", "--imperial", "--help", "--version", "coaxtype.tbl", "Quorvin.ini",
+          "$XDG_CONFIG_HOME/quorvin", "~/.config/quorvin"})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+    EXPECT_EQ(StartVersionText().rfind("quorvin ", 0), 0u);
+    EXPECT_EQ(StartVersionText().back(), '\n');
+}
+
+} // namespace
