@@ -10,6 +10,7 @@ PACKAGES=(
     libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
     libpng-dev clang-format locales g++-mingw-w64-i686-win32
     libsdl2-dev xvfb xauth xdotool wmctrl openbox imagemagick x11-utils
+    clang libclang-rt-14-dev
 )
 
 missing_packages() {
@@ -50,4 +51,14 @@ build() {
         cmake -S "$ROOT" -B "$ROOT/$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
     fi
     cmake --build "$ROOT/$dir" -j "$(nproc)"
+}
+
+# The fuzz targets, in their own clang build: build_fuzzers DIR.
+build_fuzzers() {
+    local dir="$1"
+    if [ ! -f "$ROOT/$dir/CMakeCache.txt" ]; then
+        CC=clang CXX=clang++ cmake -S "$ROOT" -B "$ROOT/$dir" -DCMAKE_BUILD_TYPE=Release \
+            -DQUORVIN_FUZZ=ON -DQUORVIN_BENCH=OFF >/dev/null
+    fi
+    cmake --build "$ROOT/$dir" -j "$(nproc)" --target fuzzers
 }
