@@ -7,6 +7,7 @@
 #include "tools/rc/script.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -38,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(error.where().line >= 1 && (!inScript || error.where().line <= lines),
                    "%s:%d: %s", error.where().file.c_str(), error.where().line, error.what());
         FUZZ_CHECK(*error.what() != '\0', "an empty message");
+        // A dialog that does not read back is a fault of the encoder, not of the script.
+        FUZZ_CHECK(strstr(error.what(), "does not read back") == nullptr, "%s:%d: %s",
+                   error.where().file.c_str(), error.where().line, error.what());
         return 0;
     }
     for (const rc::BinaryResource& resource : resources) {
