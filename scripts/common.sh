@@ -11,6 +11,7 @@ PACKAGES=(
     libpng-dev clang-format locales g++-mingw-w64-i686-win32
     libsdl2-dev xvfb xauth xdotool wmctrl openbox imagemagick x11-utils
     desktop-file-utils appstream man-db dpkg-dev
+    clang libclang-rt-14-dev
 )
 # What building and running need, without the tests (scripts/run, scripts/package).
 RUN_PACKAGES=(
@@ -76,4 +77,14 @@ ensure_wine() {
     apt-get update -qq &&
         DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${wine[@]}" >/dev/null ||
         echo "Wine could not be installed; the Wine test will be skipped." >&2
+}
+
+# The fuzz targets, in their own clang build: build_fuzzers DIR.
+build_fuzzers() {
+    local dir="$1"
+    if [ ! -f "$ROOT/$dir/CMakeCache.txt" ]; then
+        CC=clang CXX=clang++ cmake -S "$ROOT" -B "$ROOT/$dir" -DCMAKE_BUILD_TYPE=Release \
+            -DQUORVIN_FUZZ=ON -DQUORVIN_BENCH=OFF >/dev/null
+    fi
+    cmake --build "$ROOT/$dir" -j "$(nproc)" --target fuzzers
 }

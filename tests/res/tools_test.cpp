@@ -103,8 +103,27 @@ struct BadScript {
     std::map<std::string, std::string> files; // the script is bad.rc
     const char* file;                         // the file the message names
     int line;
-    const char* message;
+    const char* message; // the whole message after "file:line: "
 };
+
+// A dialog whose width is an expression of depth opens, then closed.
+std::string Nested(const std::string& open, const std::string& close, int depth) {
+    std::string text;
+    for (int k = 0; k < depth; ++k)
+        text += open;
+    text += "1";
+    for (int k = 0; k < depth; ++k)
+        text += close;
+    return text;
+}
+// A text with the NUL bytes written in it.
+template <size_t N> std::string WithNul(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
+const std::string kDeepParentheses = Nested("(", ")", 20000);
+const std::string kDeepMinus = Nested("-", "", 20000);
+const std::string kDeepMixed = Nested("-(", ")", 10000);
 
 const BadScript kBadScripts[] = {
     {"an unknown statement",
@@ -133,7 +152,7 @@ const BadScript kBadScripts[] = {
      {{"bad.rc", "#include \"ids.h\"\n"}, {"ids.h", "#define IDD_ONE 1\n#define IDD_TWO 2 3\n"}},
      "ids.h",
      2,
-     "unexpected '3'"},
+     "unexpected '3' in #define"},
     {"a missing header",
      {{"bad.rc", "\n#include \"nothere.h\"\n"}},
      "bad.rc",
@@ -148,17 +167,17 @@ const BadScript kBadScripts[] = {
      {{"bad.rc", "1 DIALOGEX 0, 0, 10, 10\nCAPTION \"Ёж\"\nBEGIN\nEND\n"}},
      "bad.rc",
      2,
-     "code_page(65001)"},
+     "non-ASCII text needs #pragma code_page(65001) before it"},
     {"another code page",
      {{"bad.rc", "#pragma code_page(1251)\n"}},
      "bad.rc",
      1,
-     "code page 1251 is not supported"},
+     "code page 1251 is not supported: use 65001 (UTF-8)"},
     {"text that is not UTF-8",
      {{"bad.rc", "#pragma code_page(65001)\n1 DIALOGEX 0, 0, 10, 10\nCAPTION \"\xD0\"\n"}},
      "bad.rc",
      3,
-     "not valid UTF-8"},
+     "text is not valid UTF-8"},
     {"an unclosed comment",
      {{"bad.rc", "// fine\n/* open\n1 ICON \"x.ico\"\n"}},
      "bad.rc",
@@ -168,8 +187,12 @@ const BadScript kBadScripts[] = {
      {{"bad.rc", "1 DIALOGEX 0, 0, 10, 10\n\nCAPTION \"open\n"}},
      "bad.rc",
      3,
-     "not closed"},
-    {"a DIALOG template", {{"bad.rc", "1 DIALOG 0, 0, 10, 10\n"}}, "bad.rc", 1, "use DIALOGEX"},
+     "quoted text is not closed on its line"},
+    {"a DIALOG template",
+     {{"bad.rc", "1 DIALOG 0, 0, 10, 10\n"}},
+     "bad.rc",
+     1,
+     "DIALOG templates are not supported; use DIALOGEX"},
     {"an unknown resource identifier",
      {{"bad.rc", "IDD_NOPE DIALOGEX 0, 0, 10, 10\n"}},
      "bad.rc",
@@ -179,23 +202,23 @@ const BadScript kBadScripts[] = {
      {{"bad.rc", "1 DIALOGEX 0, 0, 1, 1\nBEGIN\nEND\n1 DIALOGEX 0, 0, 1, 1\nBEGIN\nEND\n"}},
      "bad.rc",
      4,
-     "defined twice"},
+     "resource 1 is defined twice"},
     {"a size beyond 16 bits",
      {{"bad.rc", "1 DIALOGEX 0, 0, 40000, 10\n"}},
      "bad.rc",
      1,
-     "width 40000 is out of range"},
+     "width 40000 is out of range -32768 to 32767"},
     {"a control identifier beyond 16 bits",
      {{"bad.rc",
        "1 DIALOGEX 0, 0, 10, 10\nBEGIN\n CONTROL \"\", 70000, \"Edit\", 0, 1, 2, 3, 4\nEND\n"}},
      "bad.rc",
      3,
-     "control identifier 70000 is out of range"},
+     "control identifier 70000 is out of range -32768 to 65535"},
     {"a number beyond 32 bits",
      {{"bad.rc", "1 DIALOGEX 0, 0, 10, 10\nSTYLE 0x100000000\n"}},
      "bad.rc",
      2,
-     "does not fit in 32 bits"},
+     "number does not fit in 32 bits: 0x100000000"},
     {"DS_SETFONT without FONT",
      {{"bad.rc", "#include <windows.h>\n1 DIALOGEX 0, 0, 1, 1\nSTYLE DS_SETFONT\nBEGIN\nEND\n"}},
      "bad.rc",
@@ -222,7 +245,62 @@ const BadScript kBadScripts[] = {
                         std::string("\xE8\x02\0\0\x16\0\0\0", 8) + "short"}},
      "bad.rc",
      1,
-     "image 1 lies outside the file"},
+     "icon file 'short.ico': image 1 lies outside the file"},
+    // Nesting deep enough to overflow the stack when followed down it.
+    {"deep parentheses",
+     {{"bad.rc", "\n1 DIALOGEX 0, 0, " + kDeepParentheses + ", 10\nBEGIN\nEND\n"}},
+     "bad.rc",
+     2,
+     "expression is nested too deeply (more than 256 levels)"},
+    {"deep unary minus",
+     {{"bad.rc", "1 DIALOGEX 0, 0, 10, 10\nSTYLE " + kDeepMinus + "\nBEGIN\nEND\n"}},
+     "bad.rc",
+     2,
+     "expression is nested too deeply (more than 256 levels)"},
+    {"deep nesting in a #define",
+     {{"bad.rc", "#include \"ids.h\"\n"}, {"ids.h", "\n\n#define DEEP " + kDeepMixed + "\n"}},
+     "ids.h",
+     3,
+     "expression is nested too deeply (more than 256 levels)"},
+    {"one level too deep",
+     {{"bad.rc", "1 DIALOGEX 0, 0, " + Nested("(", ")", 257) + ", 10\nBEGIN\nEND\n"}},
+     "bad.rc",
+     1,
+     "expression is nested too deeply (more than 256 levels)"},
+    // What the template cannot hold.
+    {"an empty control class",
+     {{"bad.rc",
+       "1 DIALOGEX 0, 0, 10, 10\nBEGIN\n CONTROL \"a\", 1,\n  \"\", 0, 1, 2, 3, 4\nEND\n"}},
+     "bad.rc",
+     4,
+     "the control's class name is empty"},
+    {"an empty dialog class",
+     {{"bad.rc", "1 DIALOGEX 0, 0, 10, 10\nCLASS \"\"\nBEGIN\nEND\n"}},
+     "bad.rc",
+     2,
+     "the dialog's class name is empty"},
+    {"a NUL byte in a control text",
+     {{"bad.rc", WithNul("1 DIALOGEX 0, 0, 10, 10\nBEGIN\n CONTROL \"a\0b\", 7, \"Edit\", 0, "
+                         "1, 2, 3, 4\nEND\n")}},
+     "bad.rc",
+     3,
+     "quoted text holds a NUL character, which ends a text in a resource"},
+    {"a NUL byte in a caption",
+     {{"bad.rc", WithNul("1 DIALOGEX 0, 0, 10, 10\nCAPTION \"\0\"\nBEGIN\nEND\n")}},
+     "bad.rc",
+     2,
+     "quoted text holds a NUL character, which ends a text in a resource"},
+    {"U+FFFF, which a template reads as a number",
+     {{"bad.rc", "#pragma code_page(65001)\n1 DIALOGEX 0, 0, 10, 10\nBEGIN\n CONTROL "
+                 "\"\xEF\xBF\xBF\", 7, \"Edit\", 0, 1, 2, 3, 4\nEND\n"}},
+     "bad.rc",
+     4,
+     "quoted text holds U+FFFF, which is not a character"},
+    {"a control character outside quotes",
+     {{"bad.rc", WithNul("1 DIALOGEX 0, 0, 10, 10\n\0\n")}},
+     "bad.rc",
+     2,
+     "unexpected control character 0x00"},
 };
 
 TEST_F(resTools, RcReportsFaultsWithFileAndLineAndWritesNothing) {
@@ -233,9 +311,9 @@ TEST_F(resTools, RcReportsFaultsWithFileAndLineAndWritesNothing) {
         Outcome outcome = Rc("bad.rc", "out.cpp");
         EXPECT_EQ(outcome.exitCode, 1);
         std::string prefix = (dir / bad.file).string() + ":" + std::to_string(bad.line) + ": ";
-        EXPECT_EQ(outcome.errors.rfind(prefix, 0), 0u) << outcome.errors;
-        EXPECT_NE(outcome.errors.find(bad.message), std::string::npos) << outcome.errors;
+        EXPECT_EQ(outcome.errors, prefix + bad.message + "\n");
         EXPECT_FALSE(fs::exists(dir / "out.cpp"));
+        EXPECT_FALSE(fs::exists(dir / "out.cpp.partial"));
         for (const auto& file : bad.files)
             fs::remove(dir / file.first);
     }
@@ -356,6 +434,22 @@ TEST_F(resTools, RcCompilesWhatTheScriptSays) {
     EXPECT_FALSE(custom.windowClass.isOrdinal);
     EXPECT_EQ(custom.windowClass.text, u"MyClass");
     EXPECT_EQ(custom.title.text, u"");
+}
+
+TEST_F(resTools, RcTakesNestingUpToItsLimit) {
+    WriteAll(dir / "deep.rc", "#define WIDE " + Nested("(", ")", 256) + "\n" +
+                                  "1 DIALOGEX 0, 0, WIDE, " + Nested("-(", ")", 128) + "\n" +
+                                  "STYLE " + Nested("-", "", 256) + "\nBEGIN\nEND\n");
+    Outcome outcome = Rc("deep.rc", "out.cpp");
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+    Generated generated = ParseGenerated(ReadAll(dir / "out.cpp"));
+    ASSERT_EQ(generated.arrays.size(), 1u);
+    const std::vector<uint8_t>& bytes = generated.arrays[0];
+    dialog_reader::Template t = dialog_reader::Read(bytes.data(), bytes.size());
+    ASSERT_TRUE(t.ok);
+    EXPECT_EQ(t.cx, 1);
+    EXPECT_EQ(t.cy, 1);
+    EXPECT_EQ(t.style, 1u);
 }
 
 // ---- quorvin-icongen ------------------------------------------------------------------

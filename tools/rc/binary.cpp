@@ -1,6 +1,8 @@
 // Encoding dialog templates and icon groups, little-endian.
 #include "tools/rc/binary.h"
 
+#include "tools/rc/verify.h"
+
 #include <set>
 #include <utility>
 
@@ -105,7 +107,9 @@ std::vector<BinaryResource> EncodeResources(const std::vector<ResourceDef>& defs
     uint32_t nextImage = 1;
     for (const ResourceDef& def : defs) {
         if (const Dialog* dialog = std::get_if<Dialog>(&def.body)) {
-            add({kDialog, def.name, EncodeDialog(*dialog), Origin(def.where)}, def.where);
+            std::vector<uint8_t> bytes = EncodeDialog(*dialog);
+            VerifyDialog(*dialog, bytes, def.where);
+            add({kDialog, def.name, std::move(bytes), Origin(def.where)}, def.where);
             continue;
         }
         const Icon& icon = std::get<Icon>(def.body);

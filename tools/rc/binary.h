@@ -19,8 +19,9 @@ struct BinaryResource {
 std::vector<uint8_t> EncodeDialog(const Dialog& dialog);
 
 // Every resource of a script, in script order; an icon gives its RT_GROUP_ICON followed
-// by one RT_ICON per image, numbered from 1 across the script. Throws ScriptError when
-// two resources of one type share an identifier.
+// by one RT_ICON per image, numbered from 1 across the script. Every dialog is read back
+// through the window manager's template reader before it is taken. Throws ScriptError
+// when two resources of one type share an identifier or a dialog does not read back.
 std::vector<BinaryResource> EncodeResources(const std::vector<ResourceDef>& defs);
 
 } // namespace rc

@@ -175,8 +175,11 @@ class Parser {
                 break;
             case 2:
                 if (Peek().kind == Token::String) {
+                    const Token& name = Peek();
                     dialog.windowClass.kind = ClassRef::Named;
                     dialog.windowClass.name = Text("class name");
+                    if (dialog.windowClass.name.empty())
+                        Fail(name, "the dialog's class name is empty");
                 } else {
                     dialog.windowClass.kind = ClassRef::Ordinal;
                     dialog.windowClass.ordinal = Word("class");
@@ -246,7 +249,10 @@ class Parser {
         Expect(",");
         control.id = uint16_t(Integer(-32768, 65535, "control identifier"));
         Expect(",");
+        const Token& className = Peek();
         control.windowClass = ControlClass(Text("control class"));
+        if (control.windowClass.name.empty() && control.windowClass.kind == ClassRef::Named)
+            Fail(className, "the control's class name is empty");
         Expect(",");
         control.style = Dword("style") | kControlStyle;
         Expect(",");
@@ -309,6 +315,11 @@ uint32_t Little(const std::vector<uint8_t>& bytes, size_t at, int size) {
 std::vector<ResourceDef> ReadScript(const fs::path& script,
                                     const std::vector<fs::path>& includeDirs) {
     return Parser(ReadSource(script, includeDirs)).Run();
+}
+
+std::vector<ResourceDef> ReadScriptText(const std::string& text, const fs::path& script,
+                                        const std::vector<fs::path>& includeDirs) {
+    return Parser(ReadSourceText(text, script, includeDirs)).Run();
 }
 
 std::vector<IconImage> ReadIconFile(const std::vector<uint8_t>& file, std::string& error) {

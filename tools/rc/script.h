@@ -61,6 +61,11 @@ struct ResourceDef {
 std::vector<ResourceDef> ReadScript(const std::filesystem::path& script,
                                     const std::vector<std::filesystem::path>& includeDirs);
 
+// As ReadScript, with the script's text given.
+std::vector<ResourceDef> ReadScriptText(const std::string& text,
+                                        const std::filesystem::path& script,
+                                        const std::vector<std::filesystem::path>& includeDirs);
+
 // Reads an .ico file's images; the message of the error says what is wrong.
 std::vector<IconImage> ReadIconFile(const std::vector<uint8_t>& file, std::string& error);
 

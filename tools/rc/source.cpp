@@ -1,6 +1,7 @@
 // Reading a resource script: comments, preprocessor lines and tokens.
 #include "tools/rc/source.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -119,6 +120,10 @@ class Reader {
         std::string text;
         if (!Load(script, text))
             throw ScriptError({script.string(), 0}, "cannot read the script");
+        return Read(text, script);
+    }
+
+    Source Read(const std::string& text, const fs::path& script) {
         ReadText(text, script, 0);
         Token end;
         end.kind = Token::End;
@@ -287,6 +292,10 @@ class Reader {
                 ++i;
             } else if ((unsigned char)c >= 0x80) {
                 throw ScriptError(where, "unexpected non-ASCII character outside quotes");
+            } else if ((unsigned char)c < 0x20 || c == 0x7F) {
+                char code[8];
+                snprintf(code, sizeof code, "0x%02X", unsigned((unsigned char)c));
+                throw ScriptError(where, std::string("unexpected control character ") + code);
             } else {
                 throw ScriptError(where, std::string("unexpected character '") + c + "'");
             }
@@ -355,6 +364,10 @@ class Reader {
                 i += 2;
                 continue;
             }
+            if (c == 0)
+                throw ScriptError(token.where,
+                                  "quoted text holds a NUL character, which ends a text in "
+                                  "a resource");
             if (c < 0x80) {
                 token.wide.push_back(char16_t(c));
                 ++i;
@@ -364,6 +377,9 @@ class Reader {
                 throw ScriptError(token.where,
                                   "non-ASCII text needs #pragma code_page(65001) before it");
             DecodeUtf8(line, i, token.wide, token.where);
+            if (token.wide.back() == u'\uFFFF')
+                throw ScriptError(token.where,
+                                  "quoted text holds U+FFFF, which is not a character");
         }
     }
 
@@ -398,47 +414,72 @@ Source ReadSource(const fs::path& script, const std::vector<fs::path>& includeDi
     return Reader(includeDirs).Read(script);
 }
 
-int64_t ReadExpression(const std::vector<Token>& tokens, size_t& pos,
-                       const std::map<std::string, int64_t>& names) {
-    auto primary = [&](auto& self) -> int64_t {
-        const Token& token = tokens[pos];
-        if (token.kind == Token::Punct && token.text == "-") {
-            ++pos;
-            return -self(self);
-        }
-        if (token.kind == Token::Punct && token.text == "(") {
-            ++pos;
-            int64_t value = ReadExpression(tokens, pos, names);
-            if (tokens[pos].kind != Token::Punct || tokens[pos].text != ")")
-                throw ScriptError(tokens[pos].where,
-                                  "expected ')', found " + Describe(tokens[pos]));
-            ++pos;
-            return value;
-        }
-        if (token.kind == Token::Number) {
-            ++pos;
-            return int64_t(token.number);
-        }
-        if (token.kind == Token::Name) {
-            auto found = names.find(token.text);
-            if (found == names.end())
-                throw ScriptError(token.where, "unknown name '" + token.text + "'");
-            ++pos;
-            return found->second;
-        }
-        throw ScriptError(token.where, "expected a number, found " + Describe(token));
-    };
-    int64_t value = primary(primary);
+Source ReadSourceText(const std::string& text, const fs::path& script,
+                      const std::vector<fs::path>& includeDirs) {
+    return Reader(includeDirs).Read(text, script);
+}
+
+namespace {
+
+// Deeper nesting than this in one expression is refused rather than followed down the
+// stack: every "(" and every unary "-" is one level.
+constexpr int kMaxExpressionDepth = 256;
+
+int64_t Expression(const std::vector<Token>& tokens, size_t& pos,
+                   const std::map<std::string, int64_t>& names, int depth);
+
+int64_t Primary(const std::vector<Token>& tokens, size_t& pos,
+                const std::map<std::string, int64_t>& names, int depth) {
+    const Token& token = tokens[pos];
+    if (depth > kMaxExpressionDepth)
+        throw ScriptError(token.where, "expression is nested too deeply (more than " +
+                                           std::to_string(kMaxExpressionDepth) + " levels)");
+    if (token.kind == Token::Punct && token.text == "-") {
+        ++pos;
+        return -Primary(tokens, pos, names, depth + 1);
+    }
+    if (token.kind == Token::Punct && token.text == "(") {
+        ++pos;
+        int64_t value = Expression(tokens, pos, names, depth + 1);
+        if (tokens[pos].kind != Token::Punct || tokens[pos].text != ")")
+            throw ScriptError(tokens[pos].where, "expected ')', found " + Describe(tokens[pos]));
+        ++pos;
+        return value;
+    }
+    if (token.kind == Token::Number) {
+        ++pos;
+        return int64_t(token.number);
+    }
+    if (token.kind == Token::Name) {
+        auto found = names.find(token.text);
+        if (found == names.end())
+            throw ScriptError(token.where, "unknown name '" + token.text + "'");
+        ++pos;
+        return found->second;
+    }
+    throw ScriptError(token.where, "expected a number, found " + Describe(token));
+}
+
+int64_t Expression(const std::vector<Token>& tokens, size_t& pos,
+                   const std::map<std::string, int64_t>& names, int depth) {
+    int64_t value = Primary(tokens, pos, names, depth);
     while (tokens[pos].kind == Token::Punct && tokens[pos].text == "|") {
         const Location where = tokens[pos].where;
         ++pos;
-        int64_t right = primary(primary);
+        int64_t right = Primary(tokens, pos, names, depth);
         for (int64_t operand : {value, right})
             if (operand < -int64_t(0x80000000) || operand > int64_t(kMaxNumber))
                 throw ScriptError(where, "operand of '|' does not fit in 32 bits");
         value = int64_t(uint32_t(value) | uint32_t(right));
     }
     return value;
+}
+
+} // namespace
+
+int64_t ReadExpression(const std::vector<Token>& tokens, size_t& pos,
+                       const std::map<std::string, int64_t>& names) {
+    return Expression(tokens, pos, names, 0);
 }
 
 } // namespace rc

@@ -49,6 +49,11 @@ struct Source {
 Source ReadSource(const std::filesystem::path& script,
                   const std::vector<std::filesystem::path>& includeDirs);
 
+// As ReadSource, with the script's text given; script names it in messages and is where
+// its quoted includes are looked for.
+Source ReadSourceText(const std::string& text, const std::filesystem::path& script,
+                      const std::vector<std::filesystem::path>& includeDirs);
+
 // How a token appears in a message: 'WS_CHILD', '42', a quoted text.
 std::string Describe(const Token& token);
 
@@ -56,7 +61,8 @@ std::string Describe(const Token& token);
 const std::map<std::string, int64_t>& StandardNames();
 
 // Reads an integer expression at tokens[pos], advancing pos: numbers, names, unary minus,
-// parentheses and "|". Throws ScriptError naming the first token it cannot use.
+// parentheses and "|". Throws ScriptError naming the first token it cannot use, and when
+// parentheses and minus signs nest too deeply.
 int64_t ReadExpression(const std::vector<Token>& tokens, size_t& pos,
                        const std::map<std::string, int64_t>& names);
 
