@@ -2,7 +2,7 @@
 # The program on a desktop, driven as a user drives it: under a virtual X server with a
 # window manager, it types a frequency, opens the cable list and lets another window take
 # the focus (the list must close), picks a cable from the dropped list with the mouse,
-# minimises and restores the window and closes it with the window manager's close
+# minimises and restores the window six times and closes it with the window manager's close
 # request; the settings file must then hold what was chosen and the exit status be 0.
 # Without any desktop, the program must say so in one line and end with status 1.
 #
@@ -71,11 +71,19 @@ if [ "$on_desktop" = 1 ]; then
     pids+=($!)
     wait_for 20 wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start"
 
+    # A shown window that xdotool's search (its arguments) finds, into found. A search
+    # ends with an X error when any window goes away while it looks (a program's start
+    # makes and removes windows of its own), so it is only ever one try.
+    search_window() {
+        found=$(timeout 20 xdotool search --onlyvisible "$@" 2>/dev/null | head -1)
+        [ -n "$found" ]
+    }
+
     "$QUORVIN" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt" &
     app=$!
     pids+=("$app")
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorvin' | head -1)
-    [ -n "$window" ] || fail "no window named Quorvin appeared"
+    wait_for 20 search_window --name '^Quorvin' || fail "no window named Quorvin appeared"
+    window=$found
     eval "$(xwininfo -id "$window" |
         sed -n 's/^ *Absolute upper-left X: *\([0-9-]*\)/client_x=\1/p;
                 s/^ *Absolute upper-left Y: *\([0-9-]*\)/client_y=\1/p;
@@ -129,8 +137,8 @@ if [ "$on_desktop" = 1 ]; then
     (cd "$WORK/other" && exec "$QUORVIN" >/dev/null 2>&1) &
     other=$!
     pids+=("$other")
-    other_window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$other" | head -1)
-    [ -n "$other_window" ] || fail "the second copy showed no window"
+    wait_for 20 search_window --pid "$other" || fail "the second copy showed no window"
+    other_window=$found
     timeout 20 xdotool windowmove --sync "$other_window" 420 100
     timeout 20 xdotool windowactivate --sync "$other_window" ||
         fail "the second window was not activated"
@@ -152,14 +160,34 @@ if [ "$on_desktop" = 1 ]; then
     }
     screenshot chosen
 
-    # Minimised and restored by the window manager, the window is drawn again.
-    timeout 20 xdotool windowminimize --sync "$window"
-    wait_for 20 bash -c "xprop -id $window WM_STATE | grep -q Iconic" ||
-        fail "the window was not minimised"
-    wmctrl -i -a "$window"
-    wait_for 20 bash -c "xprop -id $window WM_STATE | grep -q Normal" ||
-        fail "the window was not restored"
-    wait_for 20 window_shows FFFF64 || fail "the restored window was not drawn again"
+    # Minimised and restored by the window manager, again and again: each time the window
+    # is drawn again, exactly as it was before.
+    same_picture() {
+        timeout 20 import -window "$window" -depth 8 "$WORK/restored.png" 2>/dev/null &&
+            compare -metric AE "$WORK/before.png" "$WORK/restored.png" null: 2>/dev/null
+    }
+    # The picture before: once two grabs in a row are alike.
+    settled() {
+        same_picture && return 0
+        mv "$WORK/restored.png" "$WORK/before.png" 2>/dev/null
+        return 1
+    }
+    timeout 20 import -window "$window" -depth 8 "$WORK/before.png"
+    wait_for 20 settled || fail "the window's picture does not settle"
+    for round in 1 2 3 4 5 6; do
+        timeout 20 xdotool windowminimize --sync "$window"
+        wait_for 20 bash -c "xprop -id $window WM_STATE | grep -q Iconic" ||
+            fail "round $round: the window was not minimised"
+        wmctrl -i -a "$window"
+        wait_for 20 bash -c "xprop -id $window WM_STATE | grep -q Normal" ||
+            fail "round $round: the window was not restored"
+        wait_for 20 same_picture || {
+            cp "$WORK/restored.png" "$WORK/restored-$round.png"
+            screenshot "restored-$round-screen"
+            fail "round $round: the restored window was not drawn as before" \
+                "(see $WORK/before.png and $WORK/restored-$round.png)"
+        }
+    done
 
     # The close box: the window manager asks the window to close (WM_DELETE_WINDOW).
     wmctrl -i -c "$window"
