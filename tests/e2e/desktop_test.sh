@@ -2,9 +2,11 @@
 # The program on a desktop, driven as a user drives it: under a virtual X server with a
 # window manager, it types a frequency, opens the cable list and lets another window take
 # the focus (the list must close), picks a cable from the dropped list with the mouse,
-# minimises and restores the window six times and closes it with the window manager's close
-# request; the settings file must then hold what was chosen and the exit status be 0.
-# Without any desktop, the program must say so in one line and end with status 1.
+# minimises and restores the window six times, each time looking that it is drawn exactly
+# as before, and closes it with the window manager's close request; the settings file must
+# then hold what was chosen and the exit status be 0.
+# Without any desktop, or when the X server goes away under it, the program must say so in
+# one line and end with status 1.
 #
 # Usage: desktop_test.sh QUORVIN SOURCE_DIR
 # With QUORVIN_E2E_KEEP=1 the screenshots and logs are kept (as on a failure).
@@ -31,6 +33,17 @@ fail() {
     exit 1
 }
 
+# Waits until a condition holds, looking again every tenth of a second, for at most
+# SECONDS: wait_for SECONDS COMMAND...
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
 # ---- On the virtual desktop (run by the part below through xvfb-run) -----------------
 if [ "$on_desktop" = 1 ]; then
     WORK=$PWD
@@ -43,16 +56,6 @@ if [ "$on_desktop" = 1 ]; then
     }
     trap cleanup EXIT
 
-    # Waits until a condition holds, looking again every tenth of a second, for at most
-    # SECONDS: wait_for SECONDS COMMAND...
-    wait_for() {
-        local deadline=$((SECONDS + $1))
-        shift
-        until "$@"; do
-            [ "$SECONDS" -lt "$deadline" ] || return 1
-            sleep 0.1
-        done
-    }
     # The colour of the screen at a point of the window's client area, as RRGGBB.
     pixel() {
         timeout 20 import -window root -crop "1x1+$((client_x + $1))+$((client_y + $2))" -depth 8 txt:- |
@@ -199,7 +202,7 @@ fi
 
 # ---- The test ------------------------------------------------------------------------
 missing=()
-for tool in xvfb-run xauth xdotool wmctrl openbox import convert xwininfo xprop timeout; do
+for tool in xvfb-run Xvfb xauth xdotool wmctrl openbox import convert compare xwininfo xprop timeout; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 [ ${#missing[@]} -eq 0 ] ||
@@ -225,6 +228,28 @@ status=$?
     fail "without a desktop standard error is not one line: $(cat "$WORK/nodesktop/err.txt")"
 [ ! -s "$WORK/nodesktop/out.txt" ] || fail "without a desktop something went to standard output"
 [ ! -e "$WORK/nodesktop/Quorvin.ini" ] || fail "without a desktop a settings file was written"
+
+# The X server going away under the running program, as when the session ends: the
+# program ends at once with status 1 and one line on standard error.
+mkdir "$WORK/lost"
+cp "$table" "$WORK/lost/"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$WORK/lost/display" 2>/dev/null &
+server=$!
+wait_for 20 test -s "$WORK/lost/display" || fail "Xvfb did not start"
+lost=:$(cat "$WORK/lost/display")
+(cd "$WORK/lost" && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$lost" \
+    timeout 20 "$QUORVIN" >out.txt 2>err.txt) &
+program=$!
+created() { DISPLAY="$lost" xdotool search --name '^Quorvin' >/dev/null 2>&1; }
+wait_for 20 created || { kill "$server"; fail "no window appeared on $lost"; }
+kill "$server"
+wait "$program"
+status=$?
+wait "$server"
+[ "$status" = 1 ] || fail "with the X server gone the exit status is $status, expected 1"
+[ "$(wc -l <"$WORK/lost/err.txt")" = 1 ] ||
+    fail "with the X server gone standard error is not one line: $(cat "$WORK/lost/err.txt")"
+[ ! -e "$WORK/lost/Quorvin.ini" ] || fail "with the X server gone a settings file was written"
 
 # On the desktop.
 mkdir "$WORK/desktop"
