@@ -177,13 +177,17 @@ if [ "$on_desktop" = 1 ]; then
     }
     timeout 20 import -window "$window" -depth 8 "$WORK/before.png"
     wait_for 20 settled || fail "the window's picture does not settle"
+    # In the even rounds the program is held still meanwhile, as a busy program is: it
+    # hears of the minimise only when the window is back, and must not minimise it again.
     for round in 1 2 3 4 5 6; do
+        [ $((round % 2)) = 0 ] && kill -STOP "$app"
         timeout 20 xdotool windowminimize --sync "$window"
         wait_for 20 bash -c "xprop -id $window WM_STATE | grep -q Iconic" ||
             fail "round $round: the window was not minimised"
         wmctrl -i -a "$window"
         wait_for 20 bash -c "xprop -id $window WM_STATE | grep -q Normal" ||
             fail "round $round: the window was not restored"
+        kill -CONT "$app"
         wait_for 20 same_picture || {
             cp "$WORK/restored.png" "$WORK/restored-$round.png"
             screenshot "restored-$round-screen"
