@@ -63,10 +63,14 @@ if [ "$on_desktop" = 1 ]; then
     }
     pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
     pixel_is_not() { [ "$(pixel "$1" "$2")" != "$3" ]; }
-    # Whether the window's picture holds a colour (RRGGBB).
+    # Whether the window's picture holds a colour (RRGGBB). What a tool prints is taken
+    # whole before grep -q looks into it: grep -q stops at the first match, and the tool,
+    # still writing, would end on SIGPIPE, which pipefail makes the pipeline's failure.
     window_shows() {
+        local colors
         timeout 20 import -window "$window" -depth 8 "$WORK/window.png" 2>/dev/null &&
-            convert "$WORK/window.png" -unique-colors txt:- | grep -qi "#$1"
+            colors=$(convert "$WORK/window.png" -unique-colors txt:-) &&
+            grep -qi "#$1" <<<"$colors"
     }
     screenshot() { timeout 20 import -window root "$WORK/$1.png"; }
 
@@ -103,11 +107,11 @@ if [ "$on_desktop" = 1 ]; then
         fail "the window never showed the result fields' yellow (see $WORK/start.png)"
     }
     # The title in UTF-8 ("Quorvin — ©", which xprop shows in octal here) and the icon.
-    timeout 20 xprop -id "$window" _NET_WM_NAME |
-        grep -qF '(UTF8_STRING) = "Quorvin \342\200\224 \302\251' ||
-        fail "the title is not the caption in UTF-8: $(xprop -id "$window" _NET_WM_NAME)"
-    timeout 20 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' ||
-        fail "the window has no 32 x 32 icon"
+    title=$(timeout 20 xprop -id "$window" _NET_WM_NAME)
+    grep -qF '(UTF8_STRING) = "Quorvin \342\200\224 \302\251' <<<"$title" ||
+        fail "the title is not the caption in UTF-8: $title"
+    icon=$(timeout 20 xprop -id "$window" _NET_WM_ICON)
+    grep -q 'Icon (32 x 32)' <<<"$icon" || fail "the window has no 32 x 32 icon"
     timeout 20 xdotool windowactivate --sync "$window" || fail "the window was not activated"
 
     # Dialog units to pixels: x * 6 / 4, y * 13 / 8, halves rounded up.
