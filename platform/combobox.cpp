@@ -4,8 +4,9 @@
 // the other controls, while the combo holds the mouse capture. Items keep the order in
 // which they were added (CBS_SORT is not supported); the other two combo styles behave
 // like a drop-down list, without a field to type in.
-#include "platform/combobox_keys.h"
 #include "platform/controls.h"
+
+#include "platform/combobox_keys.h"
 #include "platform/window_internal.h"
 
 #include <algorithm>
