@@ -52,6 +52,7 @@ if [ "$on_desktop" = 1 ]; then
         local pid
         for pid in "${pids[@]}"; do
             kill "$pid" 2>/dev/null
+            kill -CONT "$pid" 2>/dev/null # held still by a round that failed
         done
     }
     trap cleanup EXIT
@@ -80,7 +81,7 @@ if [ "$on_desktop" = 1 ]; then
 
     # A shown window that xdotool's search (its arguments) finds, into found. A search
     # ends with an X error when any window goes away while it looks (a program's start
-    # makes and removes windows of its own), so it is only ever one try.
+    # makes and removes windows of its own), so a search that finds nothing is repeated.
     search_window() {
         found=$(timeout 20 xdotool search --onlyvisible "$@" 2>/dev/null | head -1)
         [ -n "$found" ]
