@@ -142,7 +142,7 @@ if [ "$on_desktop" = 1 ]; then
     # Another program's window taking the focus closes the list: a second copy of the
     # program, in a folder of its own and moved beside the first.
     mkdir "$WORK/other"
-    (cd "$WORK/other" && exec "$QUORVIN" >/dev/null 2>&1) &
+    (cd "$WORK/other" && exec "$QUORVIN" >stdout.txt 2>stderr.txt) &
     other=$!
     pids+=("$other")
     wait_for 20 search_window --pid "$other" || fail "the second copy showed no window"
@@ -156,7 +156,7 @@ if [ "$on_desktop" = 1 ]; then
     }
     wmctrl -i -c "$other_window"
     timeout 20 tail --pid="$other" -f /dev/null || fail "the second copy did not end"
-    wait "$other" || fail "the second copy ended with status $?"
+    wait "$other" || fail "the second copy ended with status $?: $(cat "$WORK/other/stderr.txt")"
     timeout 20 xdotool windowactivate --sync "$window" || fail "the window was not activated"
 
     # Then a cable is chosen: the list opens again and a click on its third row closes it.
