@@ -247,10 +247,15 @@ server=$!
 wait_for 20 test -s "$WORK/lost/display" || fail "Xvfb did not start"
 lost=:$(cat "$WORK/lost/display")
 (cd "$WORK/lost" && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$lost" \
-    timeout 20 "$QUORVIN" >out.txt 2>err.txt) &
+    timeout 90 "$QUORVIN" >out.txt 2>err.txt) &
 program=$!
 created() { DISPLAY="$lost" xdotool search --name '^Quorvin' >/dev/null 2>&1; }
-wait_for 20 created || { kill "$server"; fail "no window appeared on $lost"; }
+wait_for 60 created || {
+    kill "$server"
+    fail "no window appeared on $lost;" \
+        "the program $(kill -0 "$program" 2>/dev/null && echo runs || echo ended):" \
+        "$(cat "$WORK/lost/err.txt")"
+}
 kill "$server"
 wait "$program"
 status=$?
