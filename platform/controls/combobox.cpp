@@ -6,6 +6,7 @@
 // like a drop-down list, without a field to type in.
 #include "platform/controls/controls.h"
 
+#include "platform/controls/combobox_keys.h"
 #include "platform/user/window_internal.h"
 
 #include <algorithm>
@@ -421,21 +422,23 @@ void Cancel(HWND combo) {
     RollUp(combo);
 }
 
-// The highlighted item becomes the selection and the list closes. Picking the item that
-// was already selected is still a choice, and says so with CBN_SELCHANGE.
-void Pick(HWND combo) {
+// The list closes with a choice: the highlighted item (the one under the mouse, or the
+// selection the keyboard made) becomes the selection. The parent hears CBN_SELCHANGE after
+// the list has closed when the selection changed, and on every pick with the mouse (a
+// click on the item already selected is still a choice).
+void Pick(HWND combo, bool mouse) {
     ComboState* state = State(combo);
     if (state == nullptr || !state->dropped)
         return;
-    if (!ValidIndex(*state, state->highlight)) {
-        Cancel(combo);
-        return;
+    bool changed = false;
+    if (ValidIndex(*state, state->highlight)) {
+        changed = state->highlight != state->selection;
+        state->selection = state->highlight;
+        InvalidateRect(combo, nullptr, FALSE);
     }
-    state->selection = state->highlight;
-    InvalidateRect(combo, nullptr, FALSE);
     Notify(combo, CBN_SELENDOK);
     RollUp(combo);
-    if (IsWindow(combo))
+    if (IsWindow(combo) && (changed || mouse))
         Notify(combo, CBN_SELCHANGE);
 }
 
@@ -498,31 +501,6 @@ int FindItem(const ComboState& state, int start, const char* text, bool whole) {
             return item;
     }
     return -1;
-}
-
-// Where a navigation key moves from item: -1 for a key that does not navigate.
-int KeyTarget(const ComboState& state, int from, int key, int page) {
-    int last = Count(state) - 1;
-    if (last < 0)
-        return -1;
-    int step = std::max(page - 1, 1);
-    int base = std::max(from, 0);
-    switch (key) {
-    case VK_UP:
-        return from < 0 ? 0 : std::max(from - 1, 0);
-    case VK_DOWN:
-        return from < 0 ? 0 : std::min(from + 1, last);
-    case VK_PRIOR:
-        return (int)std::max((long long)base - step, 0LL);
-    case VK_NEXT:
-        return (int)std::min((long long)base + step, (long long)last);
-    case VK_HOME:
-        return 0;
-    case VK_END:
-        return last;
-    default:
-        return -1;
-    }
 }
 
 // ---- Input -----------------------------------------------------------------------------
@@ -637,7 +615,7 @@ void ButtonUp(HWND combo, LPARAM lParam) {
     if (item < 0)
         return;
     state->highlight = item;
-    Pick(combo);
+    Pick(combo, true);
 }
 
 void Wheel(HWND combo, WPARAM wParam) {
@@ -663,44 +641,64 @@ void Wheel(HWND combo, WPARAM wParam) {
     ChangeSelection(combo, (int)std::clamp(target, 0LL, (long long)Count(*state) - 1));
 }
 
-void KeyDown(HWND combo, WPARAM key) {
+// The keyboard in the open list: the item becomes the selection at once and the parent
+// hears CBN_SELCHANGE for each change, while the list stays open.
+void TrackSelection(HWND combo, int item) {
     ComboState* state = State(combo);
-    if (state == nullptr)
+    if (state == nullptr || !ValidIndex(*state, item))
         return;
-    if (key == VK_F4) {
-        if (state->dropped)
-            Pick(combo);
-        else
-            DropDown(combo);
-        return;
-    }
-    ListLayout layout = LayoutList(combo, *state);
-    if (state->dropped) {
-        if (key == VK_RETURN) {
-            Pick(combo);
-        } else if (key == VK_ESCAPE) {
-            Cancel(combo);
-        } else {
-            int item = KeyTarget(*state, state->highlight, (int)key, layout.page);
-            if (item >= 0)
-                SetHighlight(combo, *state, item);
-        }
-        return;
-    }
-    int item = KeyTarget(*state, state->selection, (int)key, layout.page);
-    if (item >= 0)
-        ChangeSelection(combo, item);
+    bool changed = item != state->selection;
+    SetSelection(combo, *state, item);
+    if (changed)
+        Notify(combo, CBN_SELCHANGE);
 }
 
+// A key pressed (alt: with Alt held); false when it is not the combo's.
+bool KeyDown(HWND combo, WPARAM key, bool alt) {
+    ComboState* state = State(combo);
+    if (state == nullptr)
+        return false;
+    // The open list moves on from the item it shows highlighted, the mouse's or the
+    // keyboard's; the closed list from its selection.
+    int from = state->selection;
+    if (state->dropped && ValidIndex(*state, state->highlight))
+        from = state->highlight;
+    int page = LayoutList(combo, *state).page;
+    ComboKey what = ComboKeyFor((int)key, alt, state->dropped, Count(*state), from, page);
+    switch (what.action) {
+    case ComboKeyAction::None:
+        return false;
+    case ComboKeyAction::Open:
+        DropDown(combo);
+        break;
+    case ComboKeyAction::Accept:
+        Pick(combo, false);
+        break;
+    case ComboKeyAction::Cancel:
+        Cancel(combo);
+        break;
+    case ComboKeyAction::Select:
+        if (state->dropped)
+            TrackSelection(combo, what.item);
+        else
+            ChangeSelection(combo, what.item);
+        break;
+    }
+    return true;
+}
+
+// A typed character selects the next item whose text starts with it, without regard to
+// the case of A to Z, wrapping round to the first.
 void Character(HWND combo, WPARAM character) {
     ComboState* state = State(combo);
     if (state == nullptr || (character & 0xFF) < 0x20)
         return;
     char prefix[2] = {(char)(character & 0xFF), '\0'};
     if (state->dropped) {
-        int item = FindItem(*state, state->highlight, prefix, false);
+        int from = ValidIndex(*state, state->highlight) ? state->highlight : state->selection;
+        int item = FindItem(*state, from, prefix, false);
         if (item >= 0)
-            SetHighlight(combo, *state, item);
+            TrackSelection(combo, item);
         return;
     }
     int item = FindItem(*state, state->selection, prefix, false);
@@ -1031,17 +1029,12 @@ LRESULT CALLBACK ComboBoxWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         Wheel(window, wParam);
         return 0;
     case WM_KEYDOWN:
-        KeyDown(window, wParam);
+        KeyDown(window, wParam, false);
         return 0;
     case WM_SYSKEYDOWN:
-        // Alt+Down or Alt+Up opens the list, or picks from the open list.
-        if ((wParam == VK_DOWN || wParam == VK_UP) && (HIWORD(lParam) & KF_ALTDOWN)) {
-            if (state->dropped)
-                Pick(window);
-            else
-                DropDown(window);
+        // Alt+Down or Alt+Up opens or closes the list; other keys go on (Alt+F4 closes).
+        if ((HIWORD(lParam) & KF_ALTDOWN) && KeyDown(window, wParam, true))
             return 0;
-        }
         break;
     case WM_CHAR:
         Character(window, wParam);

@@ -2,9 +2,11 @@
 # The program on a desktop, driven as a user drives it: under a virtual X server with a
 # window manager, it types a frequency, opens the cable list and lets another window take
 # the focus (the list must close), picks a cable from the dropped list with the mouse,
-# minimises and restores the window and closes it with the window manager's close
-# request; the settings file must then hold what was chosen and the exit status be 0.
-# Without any desktop, the program must say so in one line and end with status 1.
+# minimises and restores the window six times, each time looking that it is drawn exactly
+# as before, and closes it with the window manager's close request; the settings file must
+# then hold what was chosen and the exit status be 0.
+# Without any desktop, or when the X server goes away under it, the program must say so in
+# one line and end with status 1.
 #
 # Usage: desktop_test.sh QUORVIN SOURCE_DIR
 # With QUORVIN_E2E_KEEP=1 the screenshots and logs are kept (as on a failure).
@@ -31,6 +33,17 @@ fail() {
     exit 1
 }
 
+# Waits until a condition holds, looking again every tenth of a second, for at most
+# SECONDS: wait_for SECONDS COMMAND...
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
 # ---- On the virtual desktop (run by the part below through xvfb-run) -----------------
 if [ "$on_desktop" = 1 ]; then
     WORK=$PWD
@@ -39,20 +52,11 @@ if [ "$on_desktop" = 1 ]; then
         local pid
         for pid in "${pids[@]}"; do
             kill "$pid" 2>/dev/null
+            kill -CONT "$pid" 2>/dev/null # held still by a round that failed
         done
     }
     trap cleanup EXIT
 
-    # Waits until a condition holds, looking again every tenth of a second, for at most
-    # SECONDS: wait_for SECONDS COMMAND...
-    wait_for() {
-        local deadline=$((SECONDS + $1))
-        shift
-        until "$@"; do
-            [ "$SECONDS" -lt "$deadline" ] || return 1
-            sleep 0.1
-        done
-    }
     # The colour of the screen at a point of the window's client area, as RRGGBB.
     pixel() {
         timeout 20 import -window root -crop "1x1+$((client_x + $1))+$((client_y + $2))" -depth 8 txt:- |
@@ -60,10 +64,14 @@ if [ "$on_desktop" = 1 ]; then
     }
     pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
     pixel_is_not() { [ "$(pixel "$1" "$2")" != "$3" ]; }
-    # Whether the window's picture holds a colour (RRGGBB).
+    # Whether the window's picture holds a colour (RRGGBB). What a tool prints is taken
+    # whole before grep -q looks into it: grep -q stops at the first match, and the tool,
+    # still writing, would end on SIGPIPE, which pipefail makes the pipeline's failure.
     window_shows() {
+        local colors
         timeout 20 import -window "$window" -depth 8 "$WORK/window.png" 2>/dev/null &&
-            convert "$WORK/window.png" -unique-colors txt:- | grep -qi "#$1"
+            colors=$(convert "$WORK/window.png" -unique-colors txt:-) &&
+            grep -qi "#$1" <<<"$colors"
     }
     screenshot() { timeout 20 import -window root "$WORK/$1.png"; }
 
@@ -71,11 +79,19 @@ if [ "$on_desktop" = 1 ]; then
     pids+=($!)
     wait_for 20 wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start"
 
+    # A shown window that xdotool's search (its arguments) finds, into found. A search
+    # ends with an X error when any window goes away while it looks (a program's start
+    # makes and removes windows of its own), so a search that finds nothing is repeated.
+    search_window() {
+        found=$(timeout 20 xdotool search --onlyvisible "$@" 2>/dev/null | head -1)
+        [ -n "$found" ]
+    }
+
     "$QUORVIN" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt" &
     app=$!
     pids+=("$app")
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorvin' | head -1)
-    [ -n "$window" ] || fail "no window named Quorvin appeared"
+    wait_for 20 search_window --name '^Quorvin' || fail "no window named Quorvin appeared"
+    window=$found
     eval "$(xwininfo -id "$window" |
         sed -n 's/^ *Absolute upper-left X: *\([0-9-]*\)/client_x=\1/p;
                 s/^ *Absolute upper-left Y: *\([0-9-]*\)/client_y=\1/p;
@@ -92,11 +108,11 @@ if [ "$on_desktop" = 1 ]; then
         fail "the window never showed the result fields' yellow (see $WORK/start.png)"
     }
     # The title in UTF-8 ("Quorvin — ©", which xprop shows in octal here) and the icon.
-    timeout 20 xprop -id "$window" _NET_WM_NAME |
-        grep -qF '(UTF8_STRING) = "Quorvin \342\200\224 \302\251' ||
-        fail "the title is not the caption in UTF-8: $(xprop -id "$window" _NET_WM_NAME)"
-    timeout 20 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' ||
-        fail "the window has no 32 x 32 icon"
+    title=$(timeout 20 xprop -id "$window" _NET_WM_NAME)
+    grep -qF '(UTF8_STRING) = "Quorvin \342\200\224 \302\251' <<<"$title" ||
+        fail "the title is not the caption in UTF-8: $title"
+    icon=$(timeout 20 xprop -id "$window" _NET_WM_ICON)
+    grep -q 'Icon (32 x 32)' <<<"$icon" || fail "the window has no 32 x 32 icon"
     timeout 20 xdotool windowactivate --sync "$window" || fail "the window was not activated"
 
     # Dialog units to pixels: x * 6 / 4, y * 13 / 8, halves rounded up.
@@ -126,11 +142,11 @@ if [ "$on_desktop" = 1 ]; then
     # Another program's window taking the focus closes the list: a second copy of the
     # program, in a folder of its own and moved beside the first.
     mkdir "$WORK/other"
-    (cd "$WORK/other" && exec "$QUORVIN" >/dev/null 2>&1) &
+    (cd "$WORK/other" && exec "$QUORVIN" >stdout.txt 2>stderr.txt) &
     other=$!
     pids+=("$other")
-    other_window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$other" | head -1)
-    [ -n "$other_window" ] || fail "the second copy showed no window"
+    wait_for 20 search_window --pid "$other" || fail "the second copy showed no window"
+    other_window=$found
     timeout 20 xdotool windowmove --sync "$other_window" 420 100
     timeout 20 xdotool windowactivate --sync "$other_window" ||
         fail "the second window was not activated"
@@ -140,7 +156,7 @@ if [ "$on_desktop" = 1 ]; then
     }
     wmctrl -i -c "$other_window"
     timeout 20 tail --pid="$other" -f /dev/null || fail "the second copy did not end"
-    wait "$other" || fail "the second copy ended with status $?"
+    wait "$other" || fail "the second copy ended with status $?: $(cat "$WORK/other/stderr.txt")"
     timeout 20 xdotool windowactivate --sync "$window" || fail "the window was not activated"
 
     # Then a cable is chosen: the list opens again and a click on its third row closes it.
@@ -152,14 +168,38 @@ if [ "$on_desktop" = 1 ]; then
     }
     screenshot chosen
 
-    # Minimised and restored by the window manager, the window is drawn again.
-    timeout 20 xdotool windowminimize --sync "$window"
-    wait_for 20 bash -c "xprop -id $window WM_STATE | grep -q Iconic" ||
-        fail "the window was not minimised"
-    wmctrl -i -a "$window"
-    wait_for 20 bash -c "xprop -id $window WM_STATE | grep -q Normal" ||
-        fail "the window was not restored"
-    wait_for 20 window_shows FFFF64 || fail "the restored window was not drawn again"
+    # Minimised and restored by the window manager, again and again: each time the window
+    # is drawn again, exactly as it was before.
+    same_picture() {
+        timeout 20 import -window "$window" -depth 8 "$WORK/restored.png" 2>/dev/null &&
+            compare -metric AE "$WORK/before.png" "$WORK/restored.png" null: 2>/dev/null
+    }
+    # The picture before: once two grabs in a row are alike.
+    settled() {
+        same_picture && return 0
+        mv "$WORK/restored.png" "$WORK/before.png" 2>/dev/null
+        return 1
+    }
+    timeout 20 import -window "$window" -depth 8 "$WORK/before.png"
+    wait_for 20 settled || fail "the window's picture does not settle"
+    # In the even rounds the program is held still meanwhile, as a busy program is: it
+    # hears of the minimise only when the window is back, and must not minimise it again.
+    for round in 1 2 3 4 5 6; do
+        [ $((round % 2)) = 0 ] && kill -STOP "$app"
+        timeout 20 xdotool windowminimize --sync "$window"
+        wait_for 20 bash -c "xprop -id $window WM_STATE | grep -q Iconic" ||
+            fail "round $round: the window was not minimised"
+        wmctrl -i -a "$window"
+        wait_for 20 bash -c "xprop -id $window WM_STATE | grep -q Normal" ||
+            fail "round $round: the window was not restored"
+        kill -CONT "$app"
+        wait_for 20 same_picture || {
+            cp "$WORK/restored.png" "$WORK/restored-$round.png"
+            screenshot "restored-$round-screen"
+            fail "round $round: the restored window was not drawn as before" \
+                "(see $WORK/before.png and $WORK/restored-$round.png)"
+        }
+    done
 
     # The close box: the window manager asks the window to close (WM_DELETE_WINDOW).
     wmctrl -i -c "$window"
@@ -171,7 +211,7 @@ fi
 
 # ---- The test ------------------------------------------------------------------------
 missing=()
-for tool in xvfb-run xauth xdotool wmctrl openbox import convert xwininfo xprop timeout; do
+for tool in xvfb-run Xvfb xauth xdotool wmctrl openbox import convert compare xwininfo xprop timeout; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 [ ${#missing[@]} -eq 0 ] ||
@@ -199,6 +239,33 @@ status=$?
     fail "without a desktop standard error is not one line: $(cat "$WORK/nodesktop/err.txt")"
 [ ! -s "$WORK/nodesktop/out.txt" ] || fail "without a desktop something went to standard output"
 [ ! -e "$WORK/nodesktop/Quorvin.ini" ] || fail "without a desktop a settings file was written"
+
+# The X server going away under the running program, as when the session ends: the
+# program ends at once with status 1 and one line on standard error.
+mkdir "$WORK/lost"
+cp "$table" "$WORK/lost/"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$WORK/lost/display" 2>/dev/null &
+server=$!
+wait_for 20 test -s "$WORK/lost/display" || fail "Xvfb did not start"
+lost=:$(cat "$WORK/lost/display")
+(cd "$WORK/lost" && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$lost" \
+    timeout 90 "$QUORVIN" >out.txt 2>err.txt) &
+program=$!
+created() { DISPLAY="$lost" xdotool search --name '^Quorvin' >/dev/null 2>&1; }
+wait_for 60 created || {
+    kill "$server"
+    fail "no window appeared on $lost;" \
+        "the program $(kill -0 "$program" 2>/dev/null && echo runs || echo ended):" \
+        "$(cat "$WORK/lost/err.txt")"
+}
+kill "$server"
+wait "$program"
+status=$?
+wait "$server"
+[ "$status" = 1 ] || fail "with the X server gone the exit status is $status, expected 1"
+[ "$(wc -l <"$WORK/lost/err.txt")" = 1 ] ||
+    fail "with the X server gone standard error is not one line: $(cat "$WORK/lost/err.txt")"
+[ ! -e "$WORK/lost/Quorvin.ini" ] || fail "with the X server gone a settings file was written"
 
 # On the desktop.
 mkdir "$WORK/desktop"

@@ -74,6 +74,8 @@ void DumpState(HWND main) {
     }
     printf("IDC_CABLECHOICE\t%d\t%s\n", current < 0 ? -1 : current, item.c_str());
     printf("cables\t%d\n", (int)SendMessageA(list, CB_GETCOUNT, 0, 0));
+    if (SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0))
+        printf("list\tdropped\n"); // only while it is: a closed list is the usual case
 
     HWND focus = GetFocus();
     printf("focus\t%s\n", NameOf(main, focus).c_str());

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 namespace {
 
 bool Named(const char* value, const char* name) {
@@ -71,6 +73,17 @@ int IgnoreProtocolError(::Display*, XErrorEvent*) {
     return 0;
 }
 
+// The connection to the X server is gone (the session ended, the server stopped): nothing
+// can be shown or read any more. Xlib's own handler calls exit(), whose clean-up then
+// waits on the dead connection for ever, using the processor all the while; the program
+// ends here at once instead.
+int EndOnLostConnection(::Display*) {
+    static const char message[] = "the connection to the X server was lost: the program ends\n";
+    ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+    (void)written;
+    _exit(1);
+}
+
 } // namespace
 
 bool OpenDesktopVideo() {
@@ -93,8 +106,10 @@ bool OpenDesktopVideo() {
         SDL_Quit();
         return false;
     }
-    if (Named(SDL_GetCurrentVideoDriver(), "x11"))
+    if (Named(SDL_GetCurrentVideoDriver(), "x11")) {
         XSetErrorHandler(IgnoreProtocolError);
+        XSetIOErrorHandler(EndOnLostConnection);
+    }
     return true;
 }
 

@@ -41,6 +41,8 @@ std::vector<Record> g_colors; // WM_CTLCOLOR* requests to the parent
 std::vector<Record> g_focus;  // WM_SETFOCUS and WM_KILLFOCUS of the combo and its sibling
 WNDPROC g_comboProc = nullptr;
 int g_destroyOn = 0; // the parent destroys the sender on this notification code
+int g_focusOn = 0;   // the parent gives g_focusTo the focus on this notification code
+HWND g_focusTo = nullptr;
 
 LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND) {
@@ -49,6 +51,8 @@ LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         g_notes.push_back({LOWORD(wParam), HIWORD(wParam), from, selection});
         if (g_destroyOn != 0 && HIWORD(wParam) == g_destroyOn)
             DestroyWindow(from);
+        if (g_focusOn != 0 && HIWORD(wParam) == g_focusOn)
+            SetFocus(g_focusTo);
         return 0;
     }
     if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
@@ -160,10 +164,22 @@ void Press(int key) {
     HeadlessPump();
 }
 
-void PressAltDown() {
-    HeadlessKeyDown(VK_MENU);
-    HeadlessKeyPress(VK_DOWN);
-    HeadlessKeyUp(VK_MENU);
+// Keys for the tables below: a virtual key alone, with Alt held, or a typed character.
+constexpr int kAlt = 0x10000;
+constexpr int kChar = 0x20000;
+constexpr int kAltDown = kAlt | VK_DOWN;
+constexpr int kAltUp = kAlt | VK_UP;
+
+void Input(int key) {
+    if (key & kChar) {
+        HeadlessTypeChar((unsigned char)(key & 0xFF));
+    } else if (key & kAlt) {
+        HeadlessKeyDown(VK_MENU);
+        HeadlessKeyPress(key & 0xFFFF);
+        HeadlessKeyUp(VK_MENU);
+    } else {
+        HeadlessKeyPress(key);
+    }
     HeadlessPump();
 }
 
@@ -175,6 +191,8 @@ class ComboBox : public ::testing::Test {
         g_colors.clear();
         g_focus.clear();
         g_destroyOn = 0;
+        g_focusOn = 0;
+        g_focusTo = nullptr;
         WNDCLASSEXA wc{};
         wc.cbSize = sizeof(wc);
         wc.lpfnWndProc = ParentProc;
@@ -615,68 +633,213 @@ TEST_F(ComboBox, ATypedCharacterSelectsTheNextItemStartingWithIt) {
         {0, 'a', 2}, {2, 'A', 4}, {4, 'a', 0}, {0, 'b', 1},  {1, 'B', 5},
         {5, 'b', 1}, {3, 'c', 3}, {0, 'z', 0}, {-1, '1', 6}, {-1, 'A', 0},
     };
-    for (const Case& c : cases) {
-        Send(CB_SETCURSEL, (WPARAM)c.start);
-        SetFocus(combo_);
-        HeadlessPump();
-        Clear();
-        HeadlessTypeChar((unsigned char)c.typed);
-        HeadlessPump();
-        EXPECT_EQ(Send(CB_GETCURSEL), c.after) << c.start << " " << c.typed;
-        std::vector<int> expected;
-        if (c.after != c.start)
-            expected = {CBN_SELENDOK, CBN_SELCHANGE};
-        EXPECT_EQ(Codes(), expected) << c.start << " " << c.typed;
+    for (bool open : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << (open ? "open" : "closed") << ", " << c.start << " " << c.typed);
+            Send(CB_SETCURSEL, (WPARAM)c.start);
+            SetFocus(combo_);
+            HeadlessPump();
+            if (open)
+                Send(CB_SHOWDROPDOWN, TRUE);
+            Clear();
+            Input(kChar | (unsigned char)c.typed);
+            EXPECT_EQ(Send(CB_GETCURSEL), c.after);
+            std::vector<int> expected;
+            if (c.after != c.start)
+                expected = open ? std::vector<int>{CBN_SELCHANGE}
+                                : std::vector<int>{CBN_SELENDOK, CBN_SELCHANGE};
+            EXPECT_EQ(Codes(), expected);
+            EXPECT_EQ(Dropped(), open);
+            if (open)
+                Send(CB_SHOWDROPDOWN, FALSE);
+        }
     }
 }
 
-TEST_F(ComboBox, TheKeyboardOpensTheListMovesItsHighlightAndPicksOrCancels) {
-    enum Key { F4, AltDown, Enter, Escape };
-    struct Case {
-        Key open;
-        std::vector<int> moves;
-        Key close;
-        int after;
-    } cases[] = {
-        {F4, {VK_DOWN, VK_DOWN}, Enter, 3},
-        {AltDown, {VK_DOWN, VK_DOWN}, Enter, 3},
-        {F4, {VK_END}, F4, 9},
-        {AltDown, {VK_HOME, VK_DOWN}, AltDown, 1},
-        {F4, {VK_NEXT}, Enter, 9}, // a page down from item 1 passes the last of ten
-        {F4, {VK_DOWN, VK_DOWN}, Escape, 1},
-        {AltDown, {}, Enter, 1},
+// The open list's keys change the selection at once, and the parent hears CBN_SELCHANGE for
+// each change, as Microsoft documents for CBN_SELCHANGE ("the user can change the
+// selection by clicking in the list box or by using the arrow keys"); a key that does not
+// move the selection says nothing. The documentation is silent on three points, where we
+// follow the message order of the combo box tests that run on Windows: CBN_SELENDOK comes
+// only when the list closes with a choice, not with each key as for the closed list;
+// Escape keeps the selection the keys made, the parent having been told of it already;
+// and F4, Alt+Up and Alt+Down close the open list as Enter does.
+TEST_F(ComboBox, TheOpenListsKeysSelectAtOnceAndNotifyEachChange) {
+    Add(30);
+    const int last = 29;
+    const int rows = At().Rows();
+    ASSERT_GT(rows, 2);
+    ASSERT_LT(2 * (rows - 1), last) << "two pages from item 0 stay short of the last";
+    const int page = rows - 1;
+    struct Step {
+        int key;
+        std::vector<int> codes;
+        int selection; // CB_GETCURSEL after the key, and while each notification is sent
+        bool dropped;
     };
-    Add(10);
+    struct Case {
+        const char* name;
+        int start;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"F4, the arrows, Enter",
+         1,
+         {
+             {VK_F4, {CBN_DROPDOWN}, 1, true},
+             {VK_DOWN, {CBN_SELCHANGE}, 2, true},
+             {VK_DOWN, {CBN_SELCHANGE}, 3, true},
+             {VK_UP, {CBN_SELCHANGE}, 2, true},
+             {VK_RETURN, {CBN_SELENDOK, CBN_CLOSEUP}, 2, false},
+             {VK_RETURN, {}, 2, false},
+             {VK_ESCAPE, {}, 2, false},
+         }},
+        {"Alt+Down, both ends, a page up, Escape",
+         5,
+         {
+             {kAltDown, {CBN_DROPDOWN}, 5, true},
+             {VK_HOME, {CBN_SELCHANGE}, 0, true},
+             {VK_HOME, {}, 0, true},
+             {VK_UP, {}, 0, true},
+             {VK_PRIOR, {}, 0, true},
+             {VK_END, {CBN_SELCHANGE}, last, true},
+             {VK_DOWN, {}, last, true},
+             {VK_NEXT, {}, last, true},
+             {VK_PRIOR, {CBN_SELCHANGE}, last - page, true},
+             {VK_ESCAPE, {CBN_SELENDCANCEL, CBN_CLOSEUP}, last - page, false},
+         }},
+        {"no selection: Down takes the first item; pages down; F4 closes",
+         -1,
+         {
+             {VK_F4, {CBN_DROPDOWN}, CB_ERR, true},
+             {VK_DOWN, {CBN_SELCHANGE}, 0, true},
+             {VK_NEXT, {CBN_SELCHANGE}, page, true},
+             {VK_NEXT, {CBN_SELCHANGE}, 2 * page, true},
+             {VK_F4, {CBN_SELENDOK, CBN_CLOSEUP}, 2 * page, false},
+         }},
+        {"Alt+Up and Alt+Down open and close",
+         3,
+         {
+             {kAltUp, {CBN_DROPDOWN}, 3, true},
+             {kAltUp, {CBN_SELENDOK, CBN_CLOSEUP}, 3, false},
+             {kAltDown, {CBN_DROPDOWN}, 3, true},
+             {VK_END, {CBN_SELCHANGE}, last, true},
+             {kAltDown, {CBN_SELENDOK, CBN_CLOSEUP}, last, false},
+         }},
+        {"the closed list's keys after the open list's",
+         8,
+         {
+             {VK_F4, {CBN_DROPDOWN}, 8, true},
+             {VK_UP, {CBN_SELCHANGE}, 7, true},
+             {VK_ESCAPE, {CBN_SELENDCANCEL, CBN_CLOSEUP}, 7, false},
+             {VK_UP, {CBN_SELENDOK, CBN_SELCHANGE}, 6, false},
+             {VK_END, {CBN_SELENDOK, CBN_SELCHANGE}, last, false},
+         }},
+    };
     for (const Case& c : cases) {
-        Send(CB_SETCURSEL, 1);
+        Send(CB_SETCURSEL, (WPARAM)c.start);
+        Send(CB_SETTOPINDEX, 0);
         SetFocus(combo_);
         HeadlessPump();
-        Clear();
-        if (c.open == F4)
-            Press(VK_F4);
-        else
-            PressAltDown();
-        ASSERT_TRUE(Dropped()) << c.open;
-        EXPECT_EQ(Codes(), std::vector<int>{CBN_DROPDOWN});
-        for (int key : c.moves)
-            Press(key);
-        EXPECT_EQ(Codes(), std::vector<int>{CBN_DROPDOWN}) << "nothing until picked";
-        EXPECT_EQ(Send(CB_GETCURSEL), 1);
-        Clear();
-        if (c.close == F4)
-            Press(VK_F4);
-        else if (c.close == AltDown)
-            PressAltDown();
-        else
-            Press(c.close == Enter ? VK_RETURN : VK_ESCAPE);
-        std::vector<int> expected{CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE};
-        if (c.close == Escape)
-            expected = {CBN_SELENDCANCEL, CBN_CLOSEUP};
-        EXPECT_EQ(Codes(), expected) << c.open << " " << c.close;
-        EXPECT_EQ(Send(CB_GETCURSEL), c.after) << c.open << " " << c.close;
-        ExpectClosed();
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            SCOPED_TRACE(testing::Message() << c.name << ", key " << i + 1);
+            Clear();
+            Input(step.key);
+            EXPECT_EQ(Codes(), step.codes);
+            for (const Note& note : g_notes)
+                EXPECT_EQ(note.selection, step.selection) << "read during " << note.code;
+            EXPECT_EQ(Send(CB_GETCURSEL), step.selection);
+            EXPECT_EQ(Dropped(), step.dropped);
+            if (step.dropped && step.selection >= 0) {
+                // The open list shows the selection.
+                EXPECT_LE(At().Top(), step.selection);
+                EXPECT_LT(step.selection, At().Top() + rows);
+            }
+            if (!step.dropped)
+                ExpectClosed();
+            EXPECT_EQ(GetFocus(), combo_);
+        }
     }
     EXPECT_EQ(Send(WM_GETDLGCODE), DLGC_WANTARROWS | DLGC_WANTCHARS);
+}
+
+TEST_F(ComboBox, TheOpenListMovesOnFromTheItemUnderTheMouse) {
+    Add(10);
+    Send(CB_SETCURSEL, 2);
+    Click(At().Field());
+    ASSERT_TRUE(Dropped());
+    auto hover = [&](int item) {
+        POINT point = At().Item(item);
+        HeadlessMouseMove(point.x, point.y);
+        HeadlessPump();
+    };
+    struct Step {
+        int hovered;
+        int key;
+        std::vector<int> codes;
+        int selection;
+    } steps[] = {
+        {6, VK_DOWN, {CBN_SELCHANGE}, 7},
+        {2, VK_DOWN, {CBN_SELCHANGE}, 3},
+        {4, VK_UP, {}, 3}, // to the selection already
+        {8, VK_RETURN, {CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}, 8},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "over " << step.hovered << ", key " << step.key);
+        hover(step.hovered);
+        Clear();
+        Input(step.key);
+        EXPECT_EQ(Codes(), step.codes);
+        EXPECT_EQ(Send(CB_GETCURSEL), step.selection);
+    }
+    ExpectClosed();
+}
+
+// The parent answers a change by moving the focus on, as the main window does after a
+// cable choice: the list closes without a further choice, the selection stays, and the
+// next key goes to the window that has the focus.
+TEST_F(ComboBox, TheFocusLeavingTheOpenListClosesItAndKeepsTheSelection) {
+    AddTexts({"apple", "Banana", "avocado", "cherry", "Apricot"});
+    struct Case {
+        const char* name;
+        bool click; // opened with the mouse, else with F4
+        int key;
+        int selection;
+    } cases[] = {
+        {"a click, Down", true, VK_DOWN, 2}, {"F4, Down", false, VK_DOWN, 2},
+        {"F4, End", false, VK_END, 4},       {"a click, a character", true, kChar | 'c', 3},
+        {"F4, Home", false, VK_HOME, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_focusOn = 0;
+        Send(CB_SETCURSEL, 1);
+        SetFocus(other_);
+        HeadlessPump();
+        if (c.click) {
+            Click(At().Field());
+        } else {
+            SetFocus(combo_);
+            Input(VK_F4);
+        }
+        ASSERT_TRUE(Dropped());
+        g_focusOn = CBN_SELCHANGE;
+        g_focusTo = other_;
+        Clear();
+        Input(c.key);
+        std::vector<int> expected{CBN_SELCHANGE, CBN_SELENDCANCEL, CBN_CLOSEUP, CBN_KILLFOCUS};
+        EXPECT_EQ(Codes(), expected);
+        for (const Note& note : g_notes)
+            EXPECT_EQ(note.selection, c.selection) << "read during " << note.code;
+        EXPECT_EQ(Send(CB_GETCURSEL), c.selection);
+        EXPECT_EQ(GetFocus(), other_);
+        ExpectClosed();
+        Clear();
+        Input(VK_DOWN);
+        EXPECT_TRUE(g_notes.empty()) << "the next key is the focused window's";
+        EXPECT_EQ(Send(CB_GETCURSEL), c.selection);
+    }
 }
 
 TEST_F(ComboBox, TheLastOf500ItemsIsPickedAfterScrolling) {
@@ -812,12 +975,14 @@ TEST_F(ComboBox, PaintingAsksTheParentForTheFieldsAndTheListsColours) {
 }
 
 TEST_F(ComboBox, AParentThatDestroysTheComboOnANotificationEndsTheStory) {
+    enum Then { ClickItem, Escape, Down, Enter };
     struct Case {
         int code;
-        bool escape;
+        Then then; // after the click that opens the list
     } cases[] = {
-        {CBN_SETFOCUS, false}, {CBN_DROPDOWN, false},    {CBN_SELENDOK, false},
-        {CBN_CLOSEUP, false},  {CBN_SELENDCANCEL, true},
+        {CBN_SETFOCUS, ClickItem}, {CBN_DROPDOWN, ClickItem},  {CBN_SELENDOK, ClickItem},
+        {CBN_CLOSEUP, ClickItem},  {CBN_SELENDCANCEL, Escape}, {CBN_SELCHANGE, Down},
+        {CBN_SELENDOK, Enter},     {CBN_CLOSEUP, Enter},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -827,10 +992,10 @@ TEST_F(ComboBox, AParentThatDestroysTheComboOnANotificationEndsTheStory) {
         POINT item = At().Item(3);
         Click(At().Field());
         if (IsWindow(combo_)) {
-            if (c.escape)
-                Press(VK_ESCAPE);
-            else
+            if (c.then == ClickItem)
                 Click(item);
+            else
+                Input(c.then == Escape ? VK_ESCAPE : c.then == Down ? VK_DOWN : VK_RETURN);
         }
         EXPECT_FALSE(IsWindow(combo_)) << c.code;
         EXPECT_EQ(ListWindow(parent_), nullptr) << c.code;
