@@ -41,6 +41,17 @@ inline void PressWith(int modifiers, int key) {
     HeadlessPump();
 }
 
+// Puts text on the clipboard as CF_TEXT.
+inline void SetClipboard(const std::string& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    EXPECT_NE(SetClipboardData(CF_TEXT, block), nullptr);
+    CloseClipboard();
+}
+
 inline void TypeChars(const std::string& text) {
     HeadlessTypeText(text);
     HeadlessPump();

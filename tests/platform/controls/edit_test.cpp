@@ -1,6 +1,7 @@
 // The edit control driven as the user drives it (injected keys, characters and mouse) and
 // as programs drive it (messages), checked through its text, its selection, the clipboard
 // and what its parent is told.
+#include "edit_fixture.h"
 #include "platform/display/headless/headless.h"
 #include "platform/winapi.h"
 
@@ -241,16 +242,6 @@ void With(int modifier, int key) {
 void Type(const std::string& text) {
     HeadlessTypeText(text);
     HeadlessPump();
-}
-
-void SetClipboard(const std::string& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
-    GlobalUnlock(block);
-    EXPECT_NE(SetClipboardData(CF_TEXT, block), nullptr);
-    CloseClipboard();
 }
 
 std::optional<std::string> Clipboard() {

@@ -15,16 +15,6 @@ class EditUndo : public EditFixture {
     }
 };
 
-void SetClipboard(const std::string& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
-    GlobalUnlock(block);
-    EXPECT_NE(SetClipboardData(CF_TEXT, block), nullptr);
-    CloseClipboard();
-}
-
 void CtrlZ() {
     PressWith(kCtrl, 'Z');
 }
