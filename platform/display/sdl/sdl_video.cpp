@@ -100,6 +100,13 @@ bool OpenDesktopVideo() {
             return false;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    // Xlib's handlers are the process's, whatever the connection. They are set before SDL
+    // starts as well as after: SDL keeps the handler it finds at start and puts it back when
+    // it closes its connection, and a late error about a window already gone (a reply still
+    // on its way while the program ends) would otherwise reach Xlib's own handler, which
+    // ends the program with status 1.
+    XSetErrorHandler(IgnoreProtocolError);
+    XSetIOErrorHandler(EndOnLostConnection);
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return false;
     if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
