@@ -93,6 +93,9 @@ void LoadCableTable(HWND list) {
             continue;
         CableType* row = &g_cableTable.rows[g_cableTable.rowCount];
         CutName(row->name, name, CABLE_NAME_SIZE);
+        // A name whose first 103 characters are all blanks is cut to nothing: no row.
+        if (row->name[0] == '\0')
+            continue;
         char* capacitance = NextField(&cursor);
         if (capacitance == NULL)
             continue;
@@ -107,7 +110,7 @@ void LoadCableTable(HWND list) {
         int32_t index = g_cableTable.rowCount++;
         LRESULT position = SendMessageA(list, CB_ADDSTRING, 0, (LPARAM)row->name);
         SendMessageA(list, CB_SETITEMDATA, (WPARAM)position, (LPARAM)index);
-        // A name cut to nothing but blanks is empty: it is no saved choice.
+        // A choice cut to nothing but blanks is empty: it is no saved choice.
         if (g_design.coaxchoice[0] != '\0' && SameName(row->name, g_design.coaxchoice)) {
             SendMessageA(list, CB_SETCURSEL, (WPARAM)index, 0);
             ApplyCable(index);

@@ -39,8 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(error.where().line >= 1 && (!inScript || error.where().line <= lines),
                    "%s:%d: %s", error.where().file.c_str(), error.where().line, error.what());
         FUZZ_CHECK(*error.what() != '\0', "an empty message");
-        // A dialog that does not read back is a fault of the encoder, not of the script.
-        FUZZ_CHECK(strstr(error.what(), "does not read back") == nullptr, "%s:%d: %s",
+        // A dialog that does not read back is a fault of the encoder, not of the script. The
+        // message is known by how it starts: other messages may quote the script's own text.
+        static const char kNotReadBack[] = "the encoded template does not read back";
+        FUZZ_CHECK(strncmp(error.what(), kNotReadBack, sizeof kNotReadBack - 1) != 0, "%s:%d: %s",
                    error.where().file.c_str(), error.where().line, error.what());
         return 0;
     }

@@ -138,6 +138,14 @@ TEST_F(CableTableTest, KeepsWithinTheTableAndTheNames) {
     EXPECT_EQ(std::string(g_cableTable.rows[1].name), std::string(103, 'N'));
     EXPECT_EQ(std::string(g_cableTable.rows[2].name), std::string(51, 'L'));
     EXPECT_EQ(g_cableTable.rows[2].capImperial, 31);
+
+    // A name whose first 103 characters are blanks is cut to nothing: it makes no row.
+    memset(&g_cableTable, 0, sizeof g_cableTable);
+    g_record = ListRecord();
+    Load("own\t0\t0\n" + std::string(110, ' ') + "x\t30\t0.2\nnext\t31\t0.3\n");
+    ASSERT_EQ(g_cableTable.rowCount, 2);
+    EXPECT_EQ(std::string(g_cableTable.rows[1].name), "next");
+    EXPECT_EQ(g_record.items, (std::vector<std::string>{"own", "next"}));
 }
 
 TEST_F(CableTableTest, AMissingFileLeavesEverythingAlone) {
