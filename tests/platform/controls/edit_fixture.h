@@ -52,6 +52,14 @@ inline void SetClipboard(const std::string& text) {
     CloseClipboard();
 }
 
+// The dialog font the edits are tested in.
+inline HFONT CreateEditFont() {
+    LOGFONTA log{};
+    log.lfHeight = -11;
+    strcpy(log.lfFaceName, "MS Sans Serif");
+    return CreateFontIndirectA(&log);
+}
+
 inline void TypeChars(const std::string& text) {
     HeadlessTypeText(text);
     HeadlessPump();
@@ -70,10 +78,7 @@ class EditFixture : public ::testing::Test {
         parent_ = CreateWindowExA(0, "EditNotes", "", WS_POPUP | WS_VISIBLE, 100, 100, 400, 100,
                                   nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(parent_, nullptr);
-        LOGFONTA log{};
-        log.lfHeight = -11;
-        strcpy(log.lfFaceName, "MS Sans Serif");
-        font_ = CreateFontIndirectA(&log);
+        font_ = CreateEditFont();
         edit_ =
             CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
                             10, 10, 300, 24, parent_, (HMENU)101, nullptr, nullptr);

@@ -102,10 +102,7 @@ class Edit : public ::testing::Test {
         parent_ = CreateWindowExA(0, "Recorder", "", WS_POPUP | WS_VISIBLE, 100, 100, 400, 200,
                                   nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(parent_, nullptr);
-        LOGFONTA log{};
-        log.lfHeight = -11;
-        strcpy(log.lfFaceName, "MS Sans Serif");
-        font_ = CreateFontIndirectA(&log);
+        font_ = CreateEditFont();
         ASSERT_NE(font_, nullptr);
         edit_ = MakeEdit(ES_AUTOHSCROLL, 200, kEditId, 10);
         other_ = MakeEdit(ES_AUTOHSCROLL, 200, kOtherId, 60);

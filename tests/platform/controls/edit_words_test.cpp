@@ -6,8 +6,6 @@
 
 namespace {
 
-class EditWords : public EditFixture {};
-
 struct KeyStep {
     int modifiers;
     int key;
@@ -20,6 +18,22 @@ struct KeyCase {
     const char* text;
     int anchor, caret;
     std::vector<KeyStep> steps;
+};
+
+class EditWords : public EditFixture {
+  protected:
+    // Sets the case's text and selection, then presses its keys, checking the selection
+    // and the caret after each.
+    void PressSteps(const KeyCase& c) {
+        Set(c.text, c.anchor, c.caret);
+        int index = 0;
+        for (const KeyStep& step : c.steps) {
+            SCOPED_TRACE(index++);
+            PressWith(step.modifiers, step.key);
+            EXPECT_EQ(Sel(), std::make_pair(step.start, step.end));
+            EXPECT_EQ(Caret(), step.caret);
+        }
+    }
 };
 
 TEST_F(EditWords, KeysMoveAndSelectByWord) {
@@ -74,14 +88,7 @@ TEST_F(EditWords, KeysMoveAndSelectByWord) {
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Set(c.text, c.anchor, c.caret);
-        int index = 0;
-        for (const KeyStep& step : c.steps) {
-            SCOPED_TRACE(index++);
-            PressWith(step.modifiers, step.key);
-            EXPECT_EQ(Sel(), std::make_pair(step.start, step.end));
-            EXPECT_EQ(Caret(), step.caret);
-        }
+        PressSteps(c);
         EXPECT_EQ(Text(), c.text);
         EXPECT_TRUE(EditNotes().empty());
     }
@@ -109,14 +116,7 @@ TEST_F(EditWords, UpAndDownMoveLikeLeftAndRight) {
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Set(c.text, c.anchor, c.caret);
-        int index = 0;
-        for (const KeyStep& step : c.steps) {
-            SCOPED_TRACE(index++);
-            PressWith(step.modifiers, step.key);
-            EXPECT_EQ(Sel(), std::make_pair(step.start, step.end));
-            EXPECT_EQ(Caret(), step.caret);
-        }
+        PressSteps(c);
     }
 }
 
