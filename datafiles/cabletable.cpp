@@ -6,6 +6,7 @@
 #include "datafiles/filename.h"
 #include "ui/fields.h"
 
+#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -72,6 +73,77 @@ static char* NextField(char** cursor) {
     return field;
 }
 
+// Says on standard error why a line of the table gave no row, or gave one other than it
+// seems to: reading stays as it is, but a user who edits the table learns why a cable is
+// missing or wrong.
+static void ReportLine(const char* fileName, int lineNumber, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    fprintf(stderr, "%s: line %d: ", fileName, lineNumber);
+    vfprintf(stderr, format, arguments);
+    fputc('\n', stderr);
+    va_end(arguments);
+}
+
+// Reads a number field; a field that does not read whole (a decimal comma, a unit after
+// the number) is reported with what was taken from it.
+static double ReadCableNumber(const char* fileName, int lineNumber, const char* what,
+                              const char* field) {
+    const char* end = NULL;
+    double value = ScanNumber(field, &end);
+    const char* rest = end;
+    while (*rest != '\0' && (unsigned char)*rest <= 32)
+        ++rest;
+    if (*rest == '\0')
+        return value;
+    if (end == field) {
+        ReportLine(fileName, lineNumber, "the %s '%s' is not a number and is read as 0", what,
+                   field);
+        return value;
+    }
+    const char* taken = field;
+    while ((unsigned char)*taken <= 32)
+        ++taken;
+    ReportLine(fileName, lineNumber, "the %s '%s' is read as %.*s", what, field, (int)(end - taken),
+               taken);
+    return value;
+}
+
+// The row a trimmed, non-empty line gives; false when it gives none. text is the line as
+// it stands, for the reports.
+static bool ReadCableLine(char* line, const char* text, const char* fileName, int lineNumber,
+                          CableType* row) {
+    char* cursor = line;
+    char* name = NextField(&cursor);
+    if (name == NULL) {
+        ReportLine(fileName, lineNumber, "no cable: the line holds nothing but tabs");
+        return false;
+    }
+    CutName(row->name, name, CABLE_NAME_SIZE);
+    // A name whose first 103 characters are all blanks is cut to nothing: no row.
+    if (row->name[0] == '\0') {
+        ReportLine(fileName, lineNumber, "no cable: the name is blank");
+        return false;
+    }
+    char* capacitance = NextField(&cursor);
+    char* diameter = capacitance != NULL ? NextField(&cursor) : NULL;
+    if (diameter == NULL) {
+        ReportLine(fileName, lineNumber,
+                   "no cable: a name, the capacitance (pF/ft) and the diameter (inch) "
+                   "separated by tabs are needed; the line has %d field%s: '%s'",
+                   capacitance != NULL ? 2 : 1, capacitance != NULL ? "s" : "", text);
+        return false;
+    }
+    if (strlen(name) > CABLE_NAME_SIZE - 1)
+        ReportLine(fileName, lineNumber, "the name is cut to its first %d characters: '%s'",
+                   CABLE_NAME_SIZE - 1, row->name);
+    row->capImperial = ReadCableNumber(fileName, lineNumber, "capacitance", capacitance);
+    row->diamImperial = ReadCableNumber(fileName, lineNumber, "diameter", diameter);
+    row->diamMetric = RoundThroughText(row->diamImperial * CM_PER_INCH);
+    row->capMetric = RoundThroughText(row->capImperial * FEET_PER_METRE);
+    return true;
+}
+
 void LoadCableTable(HWND list) {
     char fileName[FILE_NAME_SIZE];
     FindDataFile("coaxtype.tbl", fileName);
@@ -81,31 +153,37 @@ void LoadCableTable(HWND list) {
     g_cableTable.rowCount = 0;
 
     char line[TABLE_LINE_SIZE];
-    while (g_cableTable.rowCount < CABLE_TABLE_ROWS && fgets(line, sizeof line, file) != NULL) {
-        if (line[0] == ';')
-            continue;
+    char text[TABLE_LINE_SIZE];
+    int lineNumber = 0;
+    bool lineStart = true; // the next piece read begins a line of the file
+    while (fgets(line, sizeof line, file) != NULL) {
+        size_t length = strlen(line);
+        bool continued = !lineStart;
+        if (lineStart)
+            ++lineNumber;
+        lineStart = length > 0 && line[length - 1] == '\n';
         // The line end, if read, goes with the trailing white space.
+        bool comment = line[0] == ';';
         if (TrimRight(line) < 0)
             continue;
-        char* cursor = line;
-        char* name = NextField(&cursor);
-        if (name == NULL)
+        if (continued)
+            ReportLine(fileName, lineNumber,
+                       "the line is longer than %d characters; what follows them is read as "
+                       "a line of its own",
+                       TABLE_LINE_SIZE - 1);
+        if (comment)
             continue;
+        if (g_cableTable.rowCount == CABLE_TABLE_ROWS) {
+            ReportLine(fileName, lineNumber,
+                       "the table is full at %d cables; this line and those after it are not "
+                       "read",
+                       CABLE_TABLE_ROWS);
+            break;
+        }
+        memcpy(text, line, sizeof text);
         CableType* row = &g_cableTable.rows[g_cableTable.rowCount];
-        CutName(row->name, name, CABLE_NAME_SIZE);
-        // A name whose first 103 characters are all blanks is cut to nothing: no row.
-        if (row->name[0] == '\0')
+        if (!ReadCableLine(line, text, fileName, lineNumber, row))
             continue;
-        char* capacitance = NextField(&cursor);
-        if (capacitance == NULL)
-            continue;
-        row->capImperial = ReadNumber(capacitance);
-        char* diameter = NextField(&cursor);
-        if (diameter == NULL)
-            continue;
-        row->diamImperial = ReadNumber(diameter);
-        row->diamMetric = RoundThroughText(row->diamImperial * CM_PER_INCH);
-        row->capMetric = RoundThroughText(row->capImperial * FEET_PER_METRE);
 
         int32_t index = g_cableTable.rowCount++;
         LRESULT position = SendMessageA(list, CB_ADDSTRING, 0, (LPARAM)row->name);

@@ -37,6 +37,15 @@ static void ChooseCable() {
     SetFocus(g_focusRing[g_focusIndex]);
 }
 
+// The list has fallen back to the placeholder row because the cable values were changed:
+// the settings then name the placeholder, so that the next start keeps the values typed
+// instead of applying the cable's own again.
+static void KeepOwnValues() {
+    if (g_design.selectedCable > 0 && g_cableTable.rowCount > 0 &&
+        SendMessageA(g_cableList, CB_GETCURSEL, 0, 0) == 0)
+        memcpy(g_design.coaxchoice, g_cableTable.rows[0].name, COAXCHOICE_SIZE);
+}
+
 static bool IsRingControl(HWND control) {
     for (int i = 0; i < FOCUS_RING_SIZE; ++i) {
         if (g_focusRing[i] == control)
@@ -48,6 +57,7 @@ static bool IsRingControl(HWND control) {
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_DESTROY:
+        KeepOwnValues();
         SaveSettings();
         WinHelpA(window, HELP_FILE, HELP_QUIT, 0);
         PostQuitMessage(0);

@@ -278,3 +278,80 @@ TEST(TrimRight, RemovesControlCharactersAndBlanksOnly) {
 }
 
 } // namespace
+
+// What the loader says on standard error about the lines that gave no row or not the row
+// they seem to: one line each, with the file's line number. The rows stay as they were.
+TEST_F(CableTableTest, ReportsTheLinesItCouldNotReadWhole) {
+    const std::string longName(110, 'N');
+    const std::string longLine = "Long\t30\t0.2\t" + std::string(200, 'x');
+    const struct {
+        std::string table;
+        std::string report;
+        int rows;
+    } cases[] = {
+        // Nothing to say about a good table, comments, blank lines, extra fields, blanks
+        // after a number, a CR LF line end or a line of exactly 199 characters.
+        {"(own)\t29.667\t0.195\r\n; comment\n\n   \nA\t30\t0.2\tnote\nB\t30 \t0.2  \n"
+         "C\t30\t0.2\t" +
+             std::string(190, 'x') + "\n",
+         "", 4},
+        {"(own)\t29.667\t0.195\nRG-58 30 0.2\n",
+         "coaxtype.tbl: line 2: no cable: a name, "
+         "the capacitance (pF/ft) and the diameter (inch) separated by tabs are needed; the "
+         "line has 1 field: 'RG-58 30 0.2'\n",
+         1},
+        {"(own)\t29.667\t0.195\n;\n\nRG-58\t30\n",
+         "coaxtype.tbl: line 4: no cable: a name, "
+         "the capacitance (pF/ft) and the diameter (inch) separated by tabs are needed; the "
+         "line has 2 fields: 'RG-58\t30'\n",
+         1},
+        // Blanks are a name, unless cutting it to 103 characters leaves nothing.
+        {"(own)\t29.667\t0.195\n   \t30\t0.2\n" + std::string(110, ' ') + "\t30\t0.2\n",
+         "coaxtype.tbl: line 3: no cable: the name is blank\n", 2},
+        {"(own)\t29.667\t0.195\nRG-6\t82,5\t0,2\n",
+         "coaxtype.tbl: line 2: the capacitance '82,5' is read as 82\n"
+         "coaxtype.tbl: line 2: the diameter '0,2' is read as 0\n",
+         2},
+        {"(own)\t29.667\t0.195\nRG-6\tabc\t 0.2in\n",
+         "coaxtype.tbl: line 2: the capacitance 'abc' is not a number and is read as 0\n"
+         "coaxtype.tbl: line 2: the diameter ' 0.2in' is read as 0.2\n",
+         2},
+        {longName + "\t30\t0.2\n",
+         "coaxtype.tbl: line 1: the name is cut to its first 103 "
+         "characters: '" +
+             longName.substr(0, 103) + "'\n",
+         1},
+        // What follows the first 199 characters of a long line is read as a line.
+        {"(own)\t29.667\t0.195\n" + longLine + "\nB\t30\t0.2\n",
+         "coaxtype.tbl: line 2: the line is longer than 199 characters; what follows them is "
+         "read as a line of its own\ncoaxtype.tbl: line 2: no cable: a name, the capacitance "
+         "(pF/ft) and the diameter (inch) separated by tabs are needed; the line has 1 field: '" +
+             longLine.substr(199) + "'\n",
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        memset(&g_cableTable, 0, sizeof g_cableTable);
+        testing::internal::CaptureStderr();
+        Load(c.table);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report);
+        EXPECT_EQ(g_cableTable.rowCount, c.rows);
+    }
+}
+
+TEST_F(CableTableTest, ReportsTheLinesBeyondAFullTable) {
+    std::string table;
+    for (int i = 0; i < CABLE_TABLE_ROWS; ++i)
+        table += "Cable " + std::to_string(i) + "\t30\t0.2\n";
+    // Comments and blank lines after the last row that fits are nothing lost.
+    testing::internal::CaptureStderr();
+    Load(table + "; the end\n\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    memset(&g_cableTable, 0, sizeof g_cableTable);
+    testing::internal::CaptureStderr();
+    Load(table + "; more\nCable 500\t30\t0.2\nCable 501\t30\t0.2\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "coaxtype.tbl: line 502: the table is full at 500 cables; this line and those "
+              "after it are not read\n");
+    EXPECT_EQ(g_cableTable.rowCount, CABLE_TABLE_ROWS);
+}

@@ -3,7 +3,9 @@
 # runner prints), and optionally `args` (runner options such as --dpi 120), the files the
 # program finds at start (`coaxtype.tbl`, `Quorvin.ini`, their names in any case) and
 # `expected.ini`, the settings file it must leave behind under the name it was read from.
-# Without `expected.ini` the settings file must be as it was.
+# Without `expected.ini` the settings file must be as it was. With `script.again` and
+# `expected.again`, the program is started a second time in the same folder after the first
+# has ended, and the settings file is checked after the second.
 # Usage: run_scenario.sh QUORVIN_SCRIPT SCENARIO_DIR
 set -euo pipefail
 runner="$1"
@@ -24,20 +26,28 @@ done
 args=()
 [ -f "$scenario/args" ] && read -r -a args < "$scenario/args"
 
-status=0
-(cd "$work" && timeout 60 "$runner" "${args[@]}" "$scenario/script" > "$work/out" 2> "$work/err") ||
-    status=$?
-if [ "$status" -ne 0 ]; then
-    echo "quorvin-script exited with status $status"
-    cat "$work/err"
-    exit 1
+# run SCRIPT EXPECTED: one start of the program, driven by SCRIPT, printing EXPECTED.
+run() {
+    local status=0
+    (cd "$work" && timeout 60 "$runner" "${args[@]}" "$1" > "$work/out" 2> "$work/err") ||
+        status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "quorvin-script exited with status $status"
+        cat "$work/err"
+        exit 1
+    fi
+    if [ -s "$work/err" ]; then
+        echo "quorvin-script wrote to standard error:"
+        cat "$work/err"
+        exit 1
+    fi
+    diff -u "$2" "$work/out"
+}
+run "$scenario/script" "$scenario/expected"
+# The next start, in the same folder: `script.again` and `expected.again`.
+if [ -f "$scenario/script.again" ]; then
+    run "$scenario/script.again" "$scenario/expected.again"
 fi
-if [ -s "$work/err" ]; then
-    echo "quorvin-script wrote to standard error:"
-    cat "$work/err"
-    exit 1
-fi
-diff -u "$scenario/expected" "$work/out"
 
 if [ -f "$scenario/expected.ini" ]; then
     cmp "$scenario/expected.ini" "$work/$ini"

@@ -6,7 +6,7 @@
 #     hold in both;
 #   - both write the same Quorvin.ini, byte for byte, and quorvin.exe ends with status 0;
 #   - trapcalc.exe prints what our trapcalc prints for the same designs.
-# Exits 77 (skipped) where Wine with its 32-bit part is not installed.
+# Exits 77 (skipped) where 32-bit Windows programs cannot run under Wine (wine32_probe.sh).
 #
 # Usage: wine_test.sh SOURCE_DIR WINDOWS_BUILD_DIR QUORVIN_SCRIPT TRAPCALC [STEPS]
 # STEPS is a table of steps (steps.tbl when not given). With QUORVIN_WINE_KEEP=1 the work
@@ -120,10 +120,11 @@ WINDOWS=$(realpath -m "$2")
 RUNNER=$(realpath "$3")
 TRAPCALC=$(realpath "$4")
 
-if ! command -v wine >/dev/null || ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null |
-    grep -q "install ok installed"; then
-    echo "SKIPPED: Wine with its 32-bit part is not installed (Debian: wine wine32:i386 after" \
-        "dpkg --add-architecture i386; ./scripts/test installs them when run as root)"
+source "$HERE/prefix.sh"
+# Some machines cannot run 32-bit programs at all: the probe says so, and the test is skipped.
+wine32=$(wine32_answer "$WINDOWS") || fail "the probe of 32-bit Windows programs could not run"
+if [ "${wine32%%$'\t'*}" != yes ]; then
+    echo "SKIPPED: 32-bit Windows programs cannot run here: ${wine32#*$'\t'}"
     exit $SKIP
 fi
 missing=()
@@ -209,17 +210,9 @@ awk 'BEGIN {
             0.1 + (i % 7) * 0.05, 15 + (i % 11) * 2.5, (i % 40 == 3 ? pad : ""), i % 2
     }
 }' >"$WORK/designs"
-# The Wine prefix is made once (wineboot takes a while) and kept in the Windows build.
-export WINEPREFIX=$WINDOWS/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
-unset DISPLAY WAYLAND_DISPLAY
-if [ ! -f "$WINEPREFIX/.quorvin-ready" ]; then
-    rm -rf "$WINEPREFIX"
-    timeout 180 wineboot -i >"$WORK/wineboot.log" 2>&1 ||
-        { keep; fail "wineboot could not make the Wine prefix (see $WORK/wineboot.log)"; }
-    timeout 30 wineserver -w
-    touch "$WINEPREFIX/.quorvin-ready"
-fi
+wine_environment "$WINDOWS"
+make_wine_prefix "$WORK/wineboot.log" ||
+    { keep; fail "wineboot could not make the Wine prefix (see $WORK/wineboot.log)"; }
 timeout 30 wineserver -k 2>/dev/null # a server left over would keep another locale
 "$TRAPCALC" <"$WORK/designs" >"$WORK/trapcalc.ours"
 timeout 60 wine "$WINDOWS/trapcalc.exe" <"$WORK/designs" 2>"$WORK/trapcalc.err" |

@@ -1,0 +1,30 @@
+# The Wine prefix that the Wine tests share, kept in the Windows build. Sourced by the tests.
+# shellcheck shell=bash
+
+# wine_environment WINDOWS_BUILD_DIR: the prefix, a quiet Wine that asks nothing, and the
+# Russian locale, whose ANSI code page (1251) the dialog's texts need. Wine must start
+# without a display: a server started on one would keep that desktop.
+wine_environment() {
+    export WINEPREFIX=$1/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+    unset DISPLAY WAYLAND_DISPLAY
+}
+
+# make_wine_prefix LOG: makes the prefix once (wineboot takes a while); false when wineboot
+# fails, with its output in LOG.
+make_wine_prefix() {
+    [ -f "$WINEPREFIX/.quorvin-ready" ] && return 0
+    rm -rf "$WINEPREFIX"
+    timeout 180 wineboot -i >"$1" 2>&1 || return 1
+    timeout 30 wineserver -w
+    touch "$WINEPREFIX/.quorvin-ready"
+}
+
+# wine32_answer WINDOWS_BUILD_DIR: prints "yes", or "no" and the reason after a tab, as the
+# probe (wine32_probe.sh) found; runs the probe first when it has not run.
+wine32_answer() {
+    local answer=$1/wine32.probe
+    [ -f "$answer" ] || bash "$(dirname "${BASH_SOURCE[0]}")/wine32_probe.sh" "$1" >/dev/null ||
+        return 1
+    cat "$answer"
+}
