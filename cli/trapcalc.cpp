@@ -5,14 +5,16 @@
 #include "calc/design.h"
 #include "calc/numtext.h"
 #include "calc/trap.h"
+#include "cli/version.h"
 
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 namespace {
 
-const char kVersion[] = "trapcalc " TRAPCALC_VERSION "\n";
+const char kVersion[] = QUORVIN_VERSION_TEXT("trapcalc");
 
 const char kUsage[] =
     "Usage: trapcalc [--header | --csv] FREQUENCY FORMDIAM COAXDIAM CAPUNIT [--metric]\n"
@@ -37,21 +39,28 @@ const char kUsage[] =
     "of a design that no winding solves.\n"
     "\n"
     "Numbers are written with a decimal point and an optional exponent (e, E, d or D);\n"
-    "every field must be a number and nothing else.\n"
+    "every field must be a number and nothing else, and the frequency, the diameters and\n"
+    "the capacitance greater than 0 (without --carry).\n"
+    "\n"
+    "A design outside the range of the coil formula (Wheeler's) is calculated all the\n"
+    "same, with a warning on standard error: fewer than one turn, or a winding shorter\n"
+    "than 0.2 of its diameter, where the formula gives too little inductance (4% at 0.2,\n"
+    "10% at 0.1) and the trap resonates low.\n"
     "\n"
     "Options:\n"
     "  --carry    show what the window would show after each line: a design without a\n"
     "             solution repeats the previous results (empty before the first one),\n"
-    "             and values that are not finite print as inf or nan\n"
+    "             and values that are not finite print as inf or nan; as in the\n"
+    "             window, a value of 0 or less is calculated, not refused\n"
     "  --header   begin with a line naming the nine columns and their units\n"
     "  --csv      separate the columns with commas, and begin with the header\n"
     "  --metric   the one design is in cm and pF per metre\n"
-    "  --version  print the version and exit\n"
+    "  --version  print the version and the licence and exit\n"
     "  --help     print this text and exit\n"
     "\n"
     "Exit status: 0 when every design was read; 1 when the one design has no solution;\n"
-    "2 for a malformed argument or line, which is named on standard error after the\n"
-    "lines before it have been printed.\n";
+    "2 for a wrong option, a malformed or non-positive argument or line, which is named\n"
+    "on standard error after the lines before it have been printed.\n";
 
 struct Options {
     bool carry;
@@ -61,6 +70,40 @@ struct Options {
 };
 
 const char* const kFieldNames[4] = {"frequency", "form diameter", "coax diameter", "capacitance"};
+
+// Rows not yet written to standard output. They are written when there is no room for
+// another row, at the end, and before any message, which so follows the rows of the lines
+// before it.
+char g_pending[1 << 20];
+size_t g_pendingLength;
+
+void WritePending() {
+    fwrite(g_pending, 1, g_pendingLength, stdout);
+    g_pendingLength = 0;
+    fflush(stdout);
+}
+
+// "trapcalc: " and the message on standard error, after what has been printed so far.
+__attribute__((format(printf, 1, 2))) void Complain(const char* format, ...) {
+    WritePending();
+    fputs("trapcalc: ", stderr);
+    va_list args;
+    va_start(args, format);
+    vfprintf(stderr, format, args);
+    va_end(args);
+    fputc('\n', stderr);
+}
+
+// A mistake in the options or the number of arguments: the message and where to look.
+__attribute__((format(printf, 1, 2))) int UsageError(const char* format, ...) {
+    fputs("trapcalc: ", stderr);
+    va_list args;
+    va_start(args, format);
+    vfprintf(stderr, format, args);
+    va_end(args);
+    fputs("\nTry 'trapcalc --help'.\n", stderr);
+    return 2;
+}
 
 void SetDesign(const double values[4], bool metric) {
     g_design.frequency = values[0];
@@ -80,11 +123,90 @@ bool ReadField(const char* text, double* value) {
     return end != text && *end == '\0';
 }
 
+// Where a message is about: "line N: " for a line of designs, nothing for the design given
+// as arguments (lineNumber 0).
+struct Where {
+    char text[32];
+    explicit Where(long lineNumber) {
+        text[0] = '\0';
+        if (lineNumber > 0)
+            snprintf(text, sizeof text, "line %ld: ", lineNumber);
+    }
+};
+
+// Reads the four numbers of a design, each of which must be greater than 0 when positive
+// is set; false, with the field named on standard error, when one is not.
+bool ReadDesignFields(char* const texts[4], bool positive, long lineNumber, double values[4]) {
+    for (int i = 0; i < 4; ++i) {
+        if (!ReadField(texts[i], &values[i])) {
+            Complain("%sthe %s is not a number: '%s'", Where(lineNumber).text, kFieldNames[i],
+                     texts[i]);
+            return false;
+        }
+        // A negative zero, or a number too small for a double, is 0 too.
+        if (positive && !(values[i] > 0)) {
+            Complain("%sthe %s must be greater than 0: '%s'", Where(lineNumber).text,
+                     kFieldNames[i], texts[i]);
+            return false;
+        }
+    }
+    return true;
+}
+
 // A result text that holds a finite number (not empty, inf or nan).
 bool IsFiniteText(const char* text) {
     if (*text == '-')
         ++text;
     return *text >= '0' && *text <= '9';
+}
+
+// Wheeler's formula for a single-layer coil is within 1% of the exact inductance of a
+// winding at least 0.4 of its diameter long, and closer still the longer the winding.
+// Shorter windings have more inductance than it gives: 4% more at 0.2, 10% at 0.1, so the
+// trap resonates low; and less than one turn is no coil at all.
+const int kShortestWinding = 20; // hundredths of the diameter: 0.2
+
+// Whether a finite result text with two decimals is, as printed, less than hundredths
+// (0 to 100) hundredths. Read from its digits: reading the texts of every line as numbers
+// would slow a long run of designs by a sixth.
+bool TextBelow(const char* text, int hundredths) {
+    if (text[0] == '-')
+        return strcmp(text, "-0.00") != 0 || hundredths > 0;
+    if (text[0] != '0' || text[1] != '.')
+        return false; // 1 or more
+    return (text[2] - '0') * 10 + (text[3] - '0') < hundredths;
+}
+
+// Warns, in one line, when the results on show come from a winding outside the range of
+// the coil formula. The numbers are those of the texts, as printed. lineNumber is 0 for
+// the design given as arguments.
+void WarnOutsideFormula(long lineNumber) {
+    if (!IsFiniteText(g_results.turns) || !IsFiniteText(g_results.lengthToDiameter))
+        return;
+    bool noCoil = TextBelow(g_results.turns, 100);
+    if (!noCoil && !TextBelow(g_results.lengthToDiameter, kShortestWinding))
+        return;
+    if (noCoil)
+        Complain("%swarning: %s turns, less than one: the coil formula does not hold",
+                 Where(lineNumber).text, g_results.turns);
+    else
+        Complain("%swarning: length/diameter %s, under 0.2: the coil formula gives too little "
+                 "inductance, the trap will resonate low",
+                 Where(lineNumber).text, g_results.lengthToDiameter);
+}
+
+// Solves g_design; true when it has a solution. A design without one leaves the previous
+// texts with carry, as the window does; otherwise every text is empty.
+bool Solve(bool carry) {
+    static TrapResults previous;
+    if (carry)
+        previous = g_results;
+    memset(&g_results, 0, sizeof g_results);
+    SolveTrap();
+    bool solved = g_results.turns[0] != '\0';
+    if (!solved && carry)
+        g_results = previous;
+    return solved;
 }
 
 void ResultTexts(const char* texts[9]) {
@@ -136,46 +258,55 @@ void AppendRow(char*& out, char separator, bool carry) {
 // Room for a header or a row: nine texts, their separators and the line end.
 const size_t kLineRoom = 9 * NUMBER_TEXT_SIZE + 16;
 
-int SolveOne(const char* const numbers[4], const Options& options) {
+// Makes room for a header or a row in g_pending and returns where it goes.
+char* PendingRoom() {
+    if (sizeof g_pending - g_pendingLength < kLineRoom)
+        WritePending();
+    return g_pending + g_pendingLength;
+}
+
+void AppendPending(char* end) {
+    g_pendingLength = (size_t)(end - g_pending);
+}
+
+int SolveOne(char* const numbers[4], const Options& options) {
     double values[4];
-    for (int i = 0; i < 4; ++i) {
-        if (!ReadField(numbers[i], &values[i])) {
-            fprintf(stderr, "trapcalc: the %s is not a number: '%s'\n", kFieldNames[i], numbers[i]);
-            return 2;
-        }
-    }
+    if (!ReadDesignFields(numbers, true, 0, values))
+        return 2;
     SetDesign(values, options.metric);
-    SolveTrap();
-    if (g_results.turns[0] == '\0') {
-        fprintf(stderr, "trapcalc: no winding resonates with this design\n");
+    if (!Solve(false)) {
+        Complain("no winding resonates with this design");
         return 1;
     }
     if (options.header || options.csv) {
-        static char table[2 * kLineRoom];
-        char* out = table;
         char separator = options.csv ? ',' : '\t';
+        char* out = PendingRoom();
         AppendHeader(out, separator, options.metric ? "cm" : "inch");
+        AppendPending(out);
+        out = PendingRoom();
         AppendRow(out, separator, false);
-        fwrite(table, 1, (size_t)(out - table), stdout);
-        return 0;
+        AppendPending(out);
+    } else {
+        const char* texts[9];
+        ResultTexts(texts);
+        for (int i = 0; i < 9; ++i) {
+            if (!IsFiniteText(texts[i]))
+                texts[i] = "-";
+        }
+        const char* length = options.metric ? "cm" : "inches";
+        const char* influence = options.metric ? "kHz/cm" : "kHz/inch";
+        printf("Turns:             %s\n", texts[0]);
+        printf("Coil length:       %s %s\n", texts[1], length);
+        printf("Cable length:      %s %s\n", texts[2], length);
+        printf("Length/diameter:   %s\n", texts[3]);
+        printf("Inductance:        %s uH\n", texts[4]);
+        printf("Capacitance:       %s pF\n", texts[5]);
+        printf("Reactance:         %s Ohm\n", texts[6]);
+        printf("Length influence:  %s %s\n", texts[7], influence);
+        printf("Turn influence:    %s %s\n", texts[8], influence);
     }
-    const char* texts[9];
-    ResultTexts(texts);
-    for (int i = 0; i < 9; ++i) {
-        if (!IsFiniteText(texts[i]))
-            texts[i] = "-";
-    }
-    const char* length = options.metric ? "cm" : "inches";
-    const char* influence = options.metric ? "kHz/cm" : "kHz/inch";
-    printf("Turns:             %s\n", texts[0]);
-    printf("Coil length:       %s %s\n", texts[1], length);
-    printf("Cable length:      %s %s\n", texts[2], length);
-    printf("Length/diameter:   %s\n", texts[3]);
-    printf("Inductance:        %s uH\n", texts[4]);
-    printf("Capacitance:       %s pF\n", texts[5]);
-    printf("Reactance:         %s Ohm\n", texts[6]);
-    printf("Length influence:  %s %s\n", texts[7], influence);
-    printf("Turn influence:    %s %s\n", texts[8], influence);
+    WarnOutsideFormula(0);
+    WritePending();
     return 0;
 }
 
@@ -204,25 +335,19 @@ int SplitFields(char* line, char** fields, int max) {
 }
 
 // Reads one design line into values and metric; false, with the error on stderr, when
-// the line is malformed.
-bool ReadDesignLine(char* line, long lineNumber, double values[4], bool* metric) {
+// the line is malformed. Without carry the four numbers must be greater than 0.
+bool ReadDesignLine(char* line, long lineNumber, bool carry, double values[4], bool* metric) {
     char* fields[5];
     int count = SplitFields(line, fields, 5);
     if (count != 5) {
-        fprintf(stderr, "trapcalc: line %ld: expected 5 fields, found %d\n", lineNumber, count);
+        Complain("line %ld: expected 5 fields, found %d", lineNumber, count);
         return false;
     }
-    for (int i = 0; i < 4; ++i) {
-        if (!ReadField(fields[i], &values[i])) {
-            fprintf(stderr, "trapcalc: line %ld: the %s is not a number: '%s'\n", lineNumber,
-                    kFieldNames[i], fields[i]);
-            return false;
-        }
-    }
+    if (!ReadDesignFields(fields, !carry, lineNumber, values))
+        return false;
     if (strcmp(fields[4], "0") != 0 && strcmp(fields[4], "1") != 0) {
-        fprintf(stderr,
-                "trapcalc: line %ld: the units must be 0 (imperial) or 1 (metric), not '%s'\n",
-                lineNumber, fields[4]);
+        Complain("line %ld: the units must be 0 (imperial) or 1 (metric), not '%s'", lineNumber,
+                 fields[4]);
         return false;
     }
     *metric = fields[4][0] == '1';
@@ -256,12 +381,12 @@ long getline(char** line, size_t* capacity, FILE* file) {
 #endif
 
 int SolveMany(const Options& options) {
-    // Output is gathered in a large buffer and written when it has no room for a line.
-    static char output[1 << 20];
-    char* out = output;
     char separator = options.csv ? ',' : '\t';
-    if (options.header || options.csv)
+    if (options.header || options.csv) {
+        char* out = PendingRoom();
         AppendHeader(out, separator, NULL);
+        AppendPending(out);
+    }
 
     char* line = nullptr;
     size_t capacity = 0;
@@ -271,7 +396,7 @@ int SolveMany(const Options& options) {
     while ((length = getline(&line, &capacity, stdin)) >= 0) {
         ++lineNumber;
         if (strlen(line) != (size_t)length) {
-            fprintf(stderr, "trapcalc: line %ld: a zero byte in the line\n", lineNumber);
+            Complain("line %ld: a zero byte in the line", lineNumber);
             status = 2;
             break;
         }
@@ -282,25 +407,22 @@ int SolveMany(const Options& options) {
             continue;
         double values[4];
         bool metric;
-        if (!ReadDesignLine(line, lineNumber, values, &metric)) {
+        if (!ReadDesignLine(line, lineNumber, options.carry, values, &metric)) {
             status = 2;
             break;
         }
         SetDesign(values, metric);
         // A line stands alone unless the window's carrying over is asked for.
-        if (!options.carry)
-            memset(&g_results, 0, sizeof g_results);
-        SolveTrap();
+        bool solved = Solve(options.carry);
 
-        if ((size_t)(output + sizeof output - out) < kLineRoom) {
-            fwrite(output, 1, (size_t)(out - output), stdout);
-            out = output;
-        }
+        char* out = PendingRoom();
         AppendRow(out, separator, options.carry);
+        AppendPending(out);
+        if (solved)
+            WarnOutsideFormula(lineNumber);
     }
     free(line);
-    fwrite(output, 1, (size_t)(out - output), stdout);
-    fflush(stdout);
+    WritePending();
     return status;
 }
 
@@ -308,10 +430,10 @@ int SolveMany(const Options& options) {
 
 int main(int argc, char** argv) {
     Options options = {};
-    const char* numbers[4];
+    char* numbers[4];
     int count = 0;
     for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
+        char* arg = argv[i];
         if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
             fputs(kUsage, stdout);
             return 0;
@@ -327,30 +449,22 @@ int main(int argc, char** argv) {
         } else if (strcmp(arg, "--csv") == 0) {
             options.csv = true;
         } else if (arg[0] == '-' && arg[1] == '-') {
-            fprintf(stderr, "trapcalc: unknown option '%s'\n%s", arg, kUsage);
-            return 2;
+            return UsageError("unknown option '%s'", arg);
         } else if (count < 4) {
             numbers[count++] = arg;
         } else {
-            fprintf(stderr, "trapcalc: too many arguments\n%s", kUsage);
-            return 2;
+            return UsageError("too many arguments");
         }
     }
     if (count == 0) {
-        if (options.metric) {
-            fprintf(stderr, "trapcalc: --metric is for one design; each line of designs "
-                            "gives its own units\n");
-            return 2;
-        }
+        if (options.metric)
+            return UsageError("--metric is for one design; each line of designs gives its own "
+                              "units");
         return SolveMany(options);
     }
-    if (count != 4) {
-        fprintf(stderr, "trapcalc: expected four numbers, got %d\n%s", count, kUsage);
-        return 2;
-    }
-    if (options.carry) {
-        fprintf(stderr, "trapcalc: --carry is for designs read from standard input\n");
-        return 2;
-    }
+    if (count != 4)
+        return UsageError("expected four numbers, got %d", count);
+    if (options.carry)
+        return UsageError("--carry is for designs read from standard input");
     return SolveOne(numbers, options);
 }

@@ -1,11 +1,8 @@
 // The command line of the desktop program: a few long options, no arguments.
 #include "start/options.h"
+#include "cli/version.h"
 
 #include <cstring>
-
-#ifndef QUORVIN_VERSION
-#define QUORVIN_VERSION "0"
-#endif
 
 namespace {
 
@@ -17,7 +14,7 @@ const char kUsage[] =
     "  --metric    show the design in cm and pF per metre once the window is up\n"
     "  --imperial  show the design in inches and pF per foot once the window is up\n"
     "  --help      print this text and exit\n"
-    "  --version   print the version and exit\n"
+    "  --version   print the version and the licence and exit\n"
     "\n"
     "Quorvin reads coaxtype.tbl (the cable list) and Quorvin.ini (the settings) from the\n"
     "directory it works in, and writes Quorvin.ini there when its window closes. It works\n"
@@ -60,5 +57,5 @@ const char* StartUsageText() {
 }
 
 std::string StartVersionText() {
-    return std::string("quorvin ") + QUORVIN_VERSION + "\n";
+    return QUORVIN_VERSION_TEXT("quorvin");
 }

@@ -18,5 +18,5 @@ StartOptions ParseStartOptions(int argc, const char* const* argv);
 
 // The text of --help; the usage line of an error is its first line.
 const char* StartUsageText();
-// The text of --version.
+// The text of --version: the name, the version and the licence.
 std::string StartVersionText();

@@ -1,6 +1,7 @@
 // trapcalc from the outside: lines in, texts out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,14 +17,15 @@ struct Outcome {
     int status;
 };
 
-Outcome RunTrapcalc(const std::string& args, const std::string& input) {
+// Runs trapcalc on input; with merged, standard error goes where standard output goes.
+Outcome RunTrapcalc(const std::string& args, const std::string& input, bool merged = false) {
     char dir[] = "/tmp/trapcalc_testXXXXXX";
     if (!mkdtemp(dir))
         return {"", "mkdtemp failed", -1};
     std::string base(dir);
     std::ofstream(base + "/in") << input;
     std::string command = std::string(TRAPCALC_PATH) + " " + args + " <" + base + "/in >" + base +
-                          "/out 2>" + base + "/err";
+                          "/out " + (merged ? "2>&1" : "2>" + base + "/err");
     int status = system(command.c_str());
     auto slurp = [](const std::string& path) {
         std::ifstream file(path);
@@ -63,13 +65,14 @@ TEST(Trapcalc, CarriesTextsOverDesignsWithoutASolutionAsTheWindowDoes) {
 TEST(Trapcalc, EachLineStandsAlone) {
     const std::string none = "-\t-\t-\t-\t-\t-\t-\t-\t-\n";
     Outcome run = RunTrapcalc("", "7.055 1.625 0.195 29.667 0\n"
-                                  "0 1.625 0.195 29.667 0\n"
-                                  "7.055 1.625 0.195 0 1\n"
+                                  "1e-300 1.625 0.195 29.667 0\n"
+                                  "7.055 1.625 0.195 1e999 1\n"
                                   "1e999 1.625 0.195 29.667 0\n"
-                                  "7.055 0 0.195 29.667 0\n");
+                                  "7.055 5e-324 0.195 29.667 0\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, kDefaults + none + none + none +
                            "261.95\t51.08\t161.47\t261.95\t1.275\t399.20\t56.51\t21.74\t-\n");
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(Trapcalc, ReadsNumbersAsTheWindowDoes) {
@@ -114,6 +117,14 @@ TEST(Trapcalc, StopsAtAMalformedLineNamingItsField) {
         {"7.055 1.625 0.195 29.667", "line 3: expected 5 fields, found 4"},
         {"7.055 1.625 0.195 29.667 0 9", "line 3: expected 5 fields, found 6"},
         {std::string("7.055 1.625 0.195 29.667 0\0", 27), "line 3: a zero byte"},
+        // Without --carry a frequency, diameter or capacitance must be greater than 0.
+        {"7.055 -1.625 0.195 29.667 0",
+         "line 3: the form diameter must be greater than 0: '-1.625'"},
+        {"0 1.625 0.195 29.667 0", "line 3: the frequency must be greater than 0: '0'"},
+        {"7.055 1.625 -0 29.667 1", "line 3: the coax diameter must be greater than 0: '-0'"},
+        {"7.055 1.625 0.195 1e-400 0", "the capacitance must be greater than 0: '1e-400'"},
+        {"-7.055 1.625 0.195 abc 0", "the frequency must be greater than 0: '-7.055'"},
+        {"7.055 1.625 0.195 -29.667 5", "the capacitance must be greater than 0: '-29.667'"},
     };
     for (const auto& c : cases) {
         std::string input = std::string("7.055 1.625 0.195 29.667 0\n\n") + c.line + "\n" +
@@ -122,6 +133,7 @@ TEST(Trapcalc, StopsAtAMalformedLineNamingItsField) {
         EXPECT_EQ(run.status, 2) << c.line;
         EXPECT_EQ(run.err.rfind("trapcalc: ", 0), 0u) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err; // one line
         EXPECT_EQ(run.out, kDefaults) << c.line; // the lines before it, nothing after
     }
 }
@@ -157,35 +169,147 @@ TEST(Trapcalc, LabelsOneDesignGivenAsArguments) {
     EXPECT_NE(metric.out.find("53.51 kHz/cm"), std::string::npos) << metric.out;
 }
 
-TEST(Trapcalc, RejectsBadArguments) {
-    const char* cases[] = {"7.055 1.625 0.195",
-                           "7.055 1.625 0.195 29.667 5",
-                           "7.055 1.625 x 29.667",
-                           "7.055 1.625 0.195x 29.667",
-                           "7.055 \" 1.625\" 0.195 29.667",
-                           "7.055 1.625 0.195 29.667 --imperial",
-                           "7.055 1.625 0.195 29.667 --carry",
-                           "--metric"};
-    for (const char* args : cases) {
-        Outcome run = RunTrapcalc(args, "");
-        EXPECT_EQ(run.status, 2) << args;
-        EXPECT_FALSE(run.err.empty()) << args;
+// A mistake in the options or in the number of arguments is one line and a pointer to the
+// help, not the help itself.
+TEST(Trapcalc, RefusesAWrongCommandLineInOneLine) {
+    const struct {
+        const char* args;
+        const char* message;
+    } usage[] = {
+        {"7.055 1.625 0.195", "expected four numbers, got 3"},
+        {"7.055 1.625 0.195 29.667 5", "too many arguments"},
+        {"7.055 1.625 0.195 29.667 --imperial", "unknown option '--imperial'"},
+        {"--Help", "unknown option '--Help'"},
+        {"7.055 1.625 0.195 29.667 --carry", "--carry is for designs read from standard input"},
+        {"--metric", "--metric is for one design; each line of designs gives its own units"},
+    };
+    for (const auto& c : usage) {
+        Outcome run = RunTrapcalc(c.args, "7.055 1.625 0.195 29.667 0\n");
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_EQ(run.err, std::string("trapcalc: ") + c.message + "\nTry 'trapcalc --help'.\n");
+        EXPECT_EQ(run.out, "") << c.args;
     }
-    Outcome none = RunTrapcalc("0 1.625 0.195 29.667", "");
-    EXPECT_EQ(none.status, 1);
-    Outcome help = RunTrapcalc("--help", "");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("Usage: trapcalc"), std::string::npos);
-    for (const char* option : {"--carry", "--header", "--csv", "--version", "--metric"})
-        EXPECT_NE(help.out.find(option), std::string::npos) << option;
-    Outcome version = RunTrapcalc("--version", "");
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out.rfind("trapcalc ", 0), 0u) << version.out;
 
-    Outcome degenerate = RunTrapcalc("7.055 0 0.195 29.667", "");
-    EXPECT_EQ(degenerate.status, 0);
+    // A number that is no number, or not greater than 0, is named as in a line of designs.
+    const struct {
+        const char* args;
+        const char* message;
+    } numbers[] = {
+        {"7.055 1.625 x 29.667", "the coax diameter is not a number: 'x'"},
+        {"7.055 1.625 0.195x 29.667", "the coax diameter is not a number: '0.195x'"},
+        {"7.055 \" 1.625\" 0.195 29.667", "the form diameter is not a number: ' 1.625'"},
+        {"7.055 -1.625 0.195 29.667", "the form diameter must be greater than 0: '-1.625'"},
+        {"0 1.625 0.195 29.667", "the frequency must be greater than 0: '0'"},
+        {"--csv 7.055 1.625 0.195 -0.0 --metric", "the capacitance must be greater than 0: '-0.0'"},
+        {"7.055 1.625 1e-999 29.667", "the coax diameter must be greater than 0: '1e-999'"},
+    };
+    for (const auto& c : numbers) {
+        Outcome run = RunTrapcalc(c.args, "");
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_EQ(run.err, std::string("trapcalc: ") + c.message + "\n");
+        EXPECT_EQ(run.out, "") << c.args;
+    }
+
+    Outcome none = RunTrapcalc("1e999 1.625 0.195 29.667", "");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "trapcalc: no winding resonates with this design\n");
+    Outcome degenerate = RunTrapcalc("7.055 5e-324 0.195 29.667", "");
+    EXPECT_EQ(degenerate.status, 0) << degenerate.err;
     EXPECT_NE(degenerate.out.find("Turn influence:    - kHz/inch"), std::string::npos)
         << degenerate.out;
+}
+
+// The project's version, as the top-level CMakeLists.txt declares it.
+std::string ProjectVersion() {
+    std::string source = __FILE__;
+    source.erase(source.rfind("tests/calc/"));
+    std::ifstream file(source + "CMakeLists.txt");
+    std::string text(std::istreambuf_iterator<char>(file), {});
+    const std::string key = "project(Quorvin VERSION ";
+    size_t at = text.find(key);
+    if (at == std::string::npos)
+        return "(no project version in " + source + "CMakeLists.txt)";
+    at += key.size();
+    return text.substr(at, text.find_first_of(" )", at) - at);
+}
+
+TEST(Trapcalc, HelpAndVersion) {
+    Outcome help = RunTrapcalc("--help", "");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: trapcalc", 0), 0u);
+    for (const char* option : {"--carry", "--header", "--csv", "--version", "--metric"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+
+    Outcome version = RunTrapcalc("--version", "");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.substr(0, version.out.find('\n')),
+              "trapcalc (Quorvin) " + ProjectVersion());
+    EXPECT_NE(version.out.find("GNU GPL version 3 or later"), std::string::npos) << version.out;
+    EXPECT_NE(version.out.find("There is NO WARRANTY"), std::string::npos) << version.out;
+}
+
+const char kShort[] = "1.66\t0.32\t22.92\t0.08\t0.550\t56.67\t98.54\t602.04\t1782.51\n";
+
+// Outside the range of the coil formula the numbers are printed as ever, and one warning a
+// line names the line and what is wrong; fewer than one turn comes first.
+TEST(Trapcalc, WarnsOnceALineOutsideTheCoilFormula) {
+    const std::string input = "7.055 1.625 0.195 29.667 0\n"  // 1: length/diameter 1.15
+                              "28.5 4 0.195 29.667 0\n"       // 2: 0.08
+                              "28.5 10.16 0.4953 97.333 1\n"  // 3: the same in cm
+                              "23.80 2.5 0.195 29.667 0\n"    // 4: 0.20
+                              "23.85 2.5 0.195 29.667 0\n"    // 5: 0.19
+                              "58.5 4 0.195 29.667 0\n"       // 6: 1.00 turns, 0.05
+                              "59 4 0.195 29.667 0\n"         // 7: 0.99 turns
+                              "1e999 1.625 0.195 29.667 0\n"; // 8: no solution
+    const std::string warnings =
+        "trapcalc: line 2: warning: length/diameter 0.08, under 0.2: the coil formula gives too "
+        "little inductance, the trap will resonate low\n"
+        "trapcalc: line 3: warning: length/diameter 0.08, under 0.2: the coil formula gives too "
+        "little inductance, the trap will resonate low\n"
+        "trapcalc: line 5: warning: length/diameter 0.19, under 0.2: the coil formula gives too "
+        "little inductance, the trap will resonate low\n"
+        "trapcalc: line 6: warning: length/diameter 0.05, under 0.2: the coil formula gives too "
+        "little inductance, the trap will resonate low\n"
+        "trapcalc: line 7: warning: 0.99 turns, less than one: the coil formula does not hold\n";
+    Outcome alone = RunTrapcalc("", input);
+    EXPECT_EQ(alone.status, 0);
+    EXPECT_EQ(alone.err, warnings);
+    EXPECT_EQ(alone.out.substr(0, alone.out.find('\n', sizeof kDefaults) + 1),
+              kDefaults + std::string(kShort));
+    EXPECT_EQ(std::count(alone.out.begin(), alone.out.end(), '\n'), 8);
+
+    // The window's own texts with --carry, and the same warnings: line 8 has none of its own.
+    Outcome carry = RunTrapcalc("--carry", input);
+    EXPECT_EQ(carry.status, 0);
+    EXPECT_EQ(carry.err, warnings);
+    EXPECT_EQ(carry.out.substr(0, carry.out.rfind('\n', carry.out.size() - 2) + 1),
+              alone.out.substr(0, alone.out.rfind('\n', alone.out.size() - 2) + 1));
+
+    Outcome one = RunTrapcalc("28.5 4 0.195 29.667", "");
+    EXPECT_EQ(one.status, 0);
+    EXPECT_NE(one.out.find("Length/diameter:   0.08\n"), std::string::npos) << one.out;
+    EXPECT_EQ(one.err, "trapcalc: warning: length/diameter 0.08, under 0.2: the coil formula "
+                       "gives too little inductance, the trap will resonate low\n");
+}
+
+// A message comes after the rows of the lines before it, however the output is buffered.
+TEST(Trapcalc, MessagesFollowTheRowsBeforeThem) {
+    Outcome run = RunTrapcalc("",
+                              "7.055 1.625 0.195 29.667 0\n"
+                              "28.5 4 0.195 29.667 0\n"
+                              "7.055 1.625 0.195 29.667 0\n"
+                              "7.055 1.625 0.195 -29.667 0\n",
+                              true);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, kDefaults + std::string(kShort) +
+                           "trapcalc: line 2: warning: length/diameter 0.08, under 0.2: the coil "
+                           "formula gives too little inductance, the trap will resonate low\n" +
+                           kDefaults +
+                           "trapcalc: line 4: the capacitance must be greater than 0: '-29.667'\n");
+
+    Outcome one = RunTrapcalc("--header 28.5 4 0.195 29.667", "", true);
+    EXPECT_EQ(one.out.find("trapcalc: warning"), one.out.find(kShort) + sizeof kShort - 1)
+        << one.out;
 }
 
 } // namespace

@@ -6,7 +6,11 @@ zeros, negatives, tiny, huge and non-finite inputs), solves them here in Python,
 exact decimal rounding of the texts, and compares every text of every line with what
 trapcalc prints, both with --carry (the window's texts: a design without a solution keeps
 the previous ones, non-finite values print as inf and nan) and without (each line alone,
-"-" for every text without a finite value). Usage: check_trapcalc.py PATH_TO_TRAPCALC
+"-" for every text without a finite value; only the designs whose four numbers are
+greater than 0, since trapcalc refuses the others). It also checks that trapcalc warns,
+on standard error, for exactly the lines whose winding is outside the coil formula's
+range: fewer than one turn, or shorter than 0.2 of its diameter.
+Usage: check_trapcalc.py PATH_TO_TRAPCALC
 """
 import csv
 import io
@@ -131,6 +135,8 @@ def wheeler(d, n, length):
 
 
 def solve_trap(f, df, dc, cp, metric, texts):
+    """Writes the nine texts of a design that has a solution (of the last root that is
+    one); True when it has one."""
     k = 1.0
     if metric:
         dc = dc * 0.39370078740157477
@@ -144,6 +150,7 @@ def solve_trap(f, df, dc, cp, metric, texts):
             dc * (-480000000.0),
             D * (-216000000.0)]
     re_, im = solve_cubic(coef)
+    solved = False
     for slot in range(3):
         n = re_[slot]
         if not (im[slot] == 0 and n >= 0):
@@ -161,6 +168,8 @@ def solve_trap(f, df, dc, cp, metric, texts):
                     fmt((f * L) * 6.283185307179586, 2),
                     fmt(div(fr - resonant(L, ctot + one), k), 2),
                     fmt(div(resonant(L, ctot) - resonant(L2, ctot + one), k), 2)]
+        solved = True
+    return solved
 
 
 def designs(rng):
@@ -182,29 +191,57 @@ def designs(rng):
 
 
 FINITE = re.compile(r"-?[0-9]")
+WARNING = re.compile(r"trapcalc: line (\d+): warning: (?:\S+ (turns)|(length/diameter) \S+),")
+
+
+def warning(texts):
+    """What trapcalc warns about for the texts of a design it solved: None, "turns" or
+    "length/diameter" (the texts as printed decide, fewer than one turn first)."""
+    if not (FINITE.match(texts[0]) and FINITE.match(texts[3])):
+        return None
+    if float(texts[0]) < 1.0:
+        return "turns"
+    if float(texts[3]) < 0.2:
+        return "length/diameter"
+    return None
+
+
+def positive(line):
+    return all(atof(x) > 0 for x in line.split()[:4])
 
 
 def check(trapcalc, lines, carry):
     args = [trapcalc] + (["--carry"] if carry else [])
-    out = subprocess.run(args, input="\n".join(lines) + "\n", text=True,
-                         capture_output=True, check=True).stdout.split("\n")
+    run = subprocess.run(args, input="\n".join(lines) + "\n", text=True,
+                         capture_output=True, check=True)
+    out = run.stdout.split("\n")
+    warned = {}
+    for message in run.stderr.splitlines():
+        m = WARNING.match(message)
+        if m is None:
+            print("unexpected message: %r" % message)
+            return 1
+        warned[int(m.group(1))] = m.group(2) or m.group(3)
     texts = [""] * 9
     failures = 0
+    warnings = 0
     for i, line in enumerate(lines):
         fields = line.split()
         values = [atof(x) for x in fields[:4]]
         if not carry:
             texts = [""] * 9
-        solve_trap(*values, fields[4] == "1", texts)
+        solved = solve_trap(*values, fields[4] == "1", texts)
         shown = texts if carry else [t if FINITE.match(t) else "-" for t in texts]
         expected = "\t".join(shown)
-        if out[i] != expected:
+        expected_warning = warning(texts) if solved else None
+        warnings += expected_warning is not None
+        if out[i] != expected or warned.get(i + 1) != expected_warning:
             failures += 1
             if failures <= 10:
-                print("line %d: %s\n  trapcalc:  %r\n  reference: %r" % (i + 1, line, out[i],
-                                                                         expected))
-    print("%s: %d designs, %d differences" % ("--carry" if carry else "alone", len(lines),
-                                              failures))
+                print("line %d: %s\n  trapcalc:  %r, warns %s\n  reference: %r, warns %s"
+                      % (i + 1, line, out[i], warned.get(i + 1), expected, expected_warning))
+    print("%s: %d designs, %d warnings, %d differences"
+          % ("--carry" if carry else "alone", len(lines), warnings, failures))
     return failures
 
 
@@ -230,8 +267,9 @@ def check_csv(trapcalc, lines):
 def main():
     rng = random.Random(20261211)
     lines = [" ".join(d) for d in designs(rng)]
-    failures = check(sys.argv[1], lines, True) + check(sys.argv[1], lines, False)
-    failures += check_csv(sys.argv[1], lines)
+    alone = [line for line in lines if positive(line)]
+    failures = check(sys.argv[1], lines, True) + check(sys.argv[1], alone, False)
+    failures += check_csv(sys.argv[1], alone)
     return 1 if failures else 0
 
 
