@@ -192,3 +192,40 @@ bool IsMultibyteUtf8(std::string_view text) {
     }
     return multibyte;
 }
+
+std::u16string Utf8ToUtf16(std::string_view text, bool* wellFormed) {
+    std::u16string out;
+    out.reserve(text.size());
+    *wellFormed = true;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        bool good;
+        char32_t c = DecodeUtf8(text, pos, &good);
+        if (!good)
+            *wellFormed = false;
+        if (c >= 0x10000) {
+            out += (char16_t)(0xD800 + ((c - 0x10000) >> 10));
+            out += (char16_t)(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += (char16_t)c;
+        }
+    }
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = kReplacement;
+        }
+        AppendUtf8(out, c);
+    }
+    return out;
+}

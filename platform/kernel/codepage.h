@@ -33,3 +33,10 @@ std::string Utf8ToAnsi(std::string_view text);
 // Whether text is well-formed UTF-8 and holds at least one multi-byte sequence: a text
 // that is certainly UTF-8 rather than plain ASCII or Windows-1251.
 bool IsMultibyteUtf8(std::string_view text);
+
+// UTF-8 to UTF-16; each malformed sequence becomes U+FFFD, and *wellFormed says whether
+// there was any.
+std::u16string Utf8ToUtf16(std::string_view text, bool* wellFormed);
+
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);

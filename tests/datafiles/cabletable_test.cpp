@@ -1,6 +1,7 @@
 #include "calc/design.h"
 #include "calc/trap.h"
 #include "datafiles/cabletable.h"
+#include "datafiles/datafile.h"
 #include "datafiles/settings.h"
 #include "tests/support/tempdir.h"
 
@@ -130,14 +131,15 @@ TEST_F(CableTableTest, KeepsWithinTheTableAndTheNames) {
 
     memset(&g_cableTable, 0, sizeof g_cableTable);
     g_record = ListRecord();
-    // A 150-character name is cut to 103. A line of 250 characters is read as two lines:
-    // 199 characters of name alone, which give no row, then the rest, which does.
+    // A 150-character name is cut to 103. A line of 250 characters is read as its first
+    // 199, a name alone, which gives no row; the rest of it is skipped, so that no piece of
+    // a long line (a comment, say) becomes a cable of its own.
     Load("own\t0\t0\n" + std::string(150, 'N') + "\t30\t0.2\n" + std::string(250, 'L') +
-         "\t31\t0.3\n");
+         "\t31\t0.3\n; " + std::string(197, 'c') + "\tpiece\t1\t2\nnext\t32\t0.4\n");
     ASSERT_EQ(g_cableTable.rowCount, 3);
     EXPECT_EQ(std::string(g_cableTable.rows[1].name), std::string(103, 'N'));
-    EXPECT_EQ(std::string(g_cableTable.rows[2].name), std::string(51, 'L'));
-    EXPECT_EQ(g_cableTable.rows[2].capImperial, 31);
+    EXPECT_EQ(std::string(g_cableTable.rows[2].name), "next");
+    EXPECT_EQ(g_cableTable.rows[2].capImperial, 32);
 
     // A name whose first 103 characters are blanks is cut to nothing: it makes no row.
     memset(&g_cableTable, 0, sizeof g_cableTable);
@@ -176,7 +178,8 @@ TEST_F(CableTableTest, SelectsAndAppliesTheSavedChoice) {
         {"two rows differing in case: both, the later wins", "Twin", false, {3, 4}, 4, 0.4, 31.0},
         {"no row of that name", "RG-213", false, {}, 0, 0.195, 29.667},
         {"letters beyond A to Z keep their case", "ФИДЕР", false, {}, 0, 0.195, 29.667},
-        {"trailing blanks do not match", "RG-58", false, {}, 0, 0.195, 29.667},
+        {"trailing blanks are left out on both sides", "RG-58", false, {1}, 1, 0.193, 29.0},
+        {"and in the choice", "RG-8X  ", false, {2}, 2, 0.242, 25.0},
     };
     const char* table = "(own values)\t0\t0\n"
                         "RG-58 \t29\t0.193\n"
@@ -303,7 +306,7 @@ TEST_F(CableTableTest, ReportsTheLinesItCouldNotReadWhole) {
         {"(own)\t29.667\t0.195\n;\n\nRG-58\t30\n",
          "coaxtype.tbl: line 4: no cable: a name, "
          "the capacitance (pF/ft) and the diameter (inch) separated by tabs are needed; the "
-         "line has 2 fields: 'RG-58\t30'\n",
+         "line has 2 fields: 'RG-58\\t30'\n",
          1},
         // Blanks are a name, unless cutting it to 103 characters leaves nothing.
         {"(own)\t29.667\t0.195\n   \t30\t0.2\n" + std::string(110, ' ') + "\t30\t0.2\n",
@@ -321,12 +324,10 @@ TEST_F(CableTableTest, ReportsTheLinesItCouldNotReadWhole) {
          "characters: '" +
              longName.substr(0, 103) + "'\n",
          1},
-        // What follows the first 199 characters of a long line is read as a line.
+        // What follows the first 199 characters of a long line is skipped.
         {"(own)\t29.667\t0.195\n" + longLine + "\nB\t30\t0.2\n",
-         "coaxtype.tbl: line 2: the line is longer than 199 characters; what follows them is "
-         "read as a line of its own\ncoaxtype.tbl: line 2: no cable: a name, the capacitance "
-         "(pF/ft) and the diameter (inch) separated by tabs are needed; the line has 1 field: '" +
-             longLine.substr(199) + "'\n",
+         "coaxtype.tbl: line 2: the line is longer than 199 characters; the rest of it is "
+         "skipped\n",
          3},
     };
     for (const auto& c : cases) {
@@ -354,4 +355,87 @@ TEST_F(CableTableTest, ReportsTheLinesBeyondAFullTable) {
               "coaxtype.tbl: line 502: the table is full at 500 cables; this line and those "
               "after it are not read\n");
     EXPECT_EQ(g_cableTable.rowCount, CABLE_TABLE_ROWS);
+}
+
+// A table as Linux editors write it, in UTF-8, reads as the window's code page holds its
+// names (Windows-1251); a table in Windows-1251 is taken as it is. The saved choice
+// matches in either form, and a byte-order mark hides nothing.
+TEST_F(CableTableTest, ReadsUtf8TablesIntoTheWindowsCodePage) {
+    const std::string kabelUtf8 = "\xD0\x9A\xD0\xB0\xD0\xB1\xD0\xB5\xD0\xBB\xD1\x8C"; // Кабель
+    const std::string kabelAnsi = "\xCA\xE0\xE1\xE5\xEB\xFC";
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        std::string table;
+        std::string choice;
+        NameList names;
+        int selectedCable;
+    } cases[] = {
+        {"UTF-8, chosen in the window's code page",
+         "(own)\t0\t0\n" + kabelUtf8 + " 75\t20\t0.3\n",
+         kabelAnsi + " 75",
+         {"(own)", kabelAnsi + " 75"},
+         1},
+        {"UTF-8, a choice saved as UTF-8",
+         "(own)\t0\t0\n" + kabelUtf8 + "\t20\t0.3\n",
+         kabelUtf8,
+         {"(own)", kabelAnsi},
+         1},
+        {"Windows-1251 as it is",
+         "(own)\t0\t0\n" + kabelAnsi + "\t20\t0.3\n",
+         kabelAnsi,
+         {"(own)", kabelAnsi},
+         1},
+        {"Windows-1251, a choice saved as UTF-8",
+         "(own)\t0\t0\n" + kabelAnsi + "\t20\t0.3\n",
+         kabelUtf8,
+         {"(own)", kabelAnsi},
+         1},
+        {"one line not UTF-8 makes the table Windows-1251",
+         "(own)\t0\t0\n" + kabelUtf8 + "\t20\t0.3\n" + kabelAnsi + "\t21\t0.4\n",
+         "",
+         {"(own)", kabelUtf8, kabelAnsi},
+         0},
+        {"a character the code page lacks",
+         "(own)\t0\t0\nRG \xE2\x84\xA6\t20\t0.3\n",
+         "",
+         {"(own)", "RG ?"},
+         0},
+        {"a byte-order mark before a comment",
+         bom + "; cables\n(own)\t0\t0\nRG-6\t20\t0.3\n",
+         "RG-6",
+         {"(own)", "RG-6"},
+         1},
+        {"a byte-order mark before the first row",
+         bom + "(own)\t0\t0\nRG-6\t20\t0.3\n",
+         "(own)",
+         {"(own)", "RG-6"},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        memset(&g_cableTable, 0, sizeof g_cableTable);
+        StoreDefaultDesign();
+        g_record = ListRecord();
+        testing::internal::CaptureStderr();
+        Load(c.table, c.choice.c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(Names(), c.names);
+        EXPECT_EQ(g_design.selectedCable, c.selectedCable);
+    }
+}
+
+// Names the saved choice cannot tell apart, and bytes that would not print in a message.
+TEST_F(CableTableTest, ReportsDuplicateNamesAndShowsBytesThatDoNotPrint) {
+    testing::internal::CaptureStderr();
+    Load("(own)\t0\t0\nRG-58\t29\t0.19\n; more\nrg-58 \t30\t0.2\nA\x01\xFF\tx\x7F\t1\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "coaxtype.tbl: line 4: the name 'rg-58 ' is already the name of line 2: a saved "
+              "choice of it selects this one\n"
+              "coaxtype.tbl: line 5: the capacitance 'x\\x7F' is not a number and is read as 0\n");
+    EXPECT_EQ(g_cableTable.rowCount, 4);
+    char shown[64];
+    EXPECT_STREQ(ShowText("a\tb\x01\xFF\xD0\x9A\xD0", shown, sizeof shown),
+                 "a\\tb\\x01\\xFF\xD0\x9A\\xD0");
+    EXPECT_STREQ(ShowText("\x01\x02\x03", shown, 9), "\\x01\\x02"); // never past its room
 }

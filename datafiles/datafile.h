@@ -1,0 +1,49 @@
+// Reading the program's text files, the cable table and the settings file, line by line.
+#pragma once
+
+#include "datafiles/filename.h"
+
+#include <stdio.h>
+
+// Room for a line of a data file: 199 characters and the terminating zero.
+#define DATA_LINE_SIZE 200
+
+// An open data file and where reading stands in it.
+struct DataFile {
+    FILE* file;
+    char name[FILE_NAME_SIZE]; // the file's name, as found in the current directory
+    int lineNumber;            // the number of the line last read, from 1
+};
+
+// Opens the data file called name (found as FindDataFile finds it) for reading. False when
+// there is no such file or it cannot be opened; nothing is said then.
+bool OpenDataFile(DataFile* data, const char* name);
+
+// Reads the next line into line, without its line end: at most DATA_LINE_SIZE - 1
+// characters; the rest of a longer line is skipped, and *cut says so. A UTF-8 byte-order
+// mark at the start of the file is not part of its first line. False at the end of the
+// file or on a read error.
+bool ReadDataLine(DataFile* data, char line[DATA_LINE_SIZE], bool* cut);
+
+// Reads the file again from its start.
+void RewindDataFile(DataFile* data);
+
+void CloseDataFile(DataFile* data);
+
+// Whether text is well-formed UTF-8 with at least one character beyond ASCII: a text that
+// is certainly UTF-8 rather than ASCII or the ANSI code page. With cut, a sequence cut
+// short at the end of text is allowed.
+bool IsUtf8Text(const char* text, bool cut);
+
+// Converts text from UTF-8 to the window's ANSI code page in place (the text never grows);
+// a character the code page lacks becomes '?'. A sequence cut short at the end is dropped.
+void Utf8ToAnsiText(char* text);
+
+// Says on standard error, "NAME: line N: " and the message, something about the line last
+// read.
+void ReportDataLine(const DataFile* data, const char* format, ...);
+
+// Copies text into shown (of size bytes, always terminated) for a message: tabs as "\t"
+// and every other byte that would not print as a character on a UTF-8 terminal (control
+// characters, bytes that are not part of well-formed UTF-8) as "\xNN". Returns shown.
+const char* ShowText(const char* text, char* shown, size_t size);
