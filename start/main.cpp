@@ -39,6 +39,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Before the first start copies the cable table, so that a signal waits for the copy,
+    // and before the display starts any thread of its own, so that none of them takes the
+    // signals.
+    CloseOnSignals(RequestSdlClose);
     WorkDirChoice directory = ChooseWorkDirectory(options.here, InstalledTablePath());
     std::string where = directory.directory;
     if (directory.changed && chdir(directory.directory.c_str()) != 0) {
@@ -53,8 +57,6 @@ int main(int argc, char** argv) {
         fprintf(stderr, "quorvin: no cable table (coaxtype.tbl) in %s; the cable list is empty\n",
                 where.c_str());
 
-    // Before the display starts any thread of its own, so that none of them takes the signals.
-    CloseOnSignals(RequestSdlClose);
     InstallSdlDisplay();
     if (options.units == StartUnits::Metric)
         SendCommandWhenShown(IDC_METRIC);

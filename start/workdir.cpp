@@ -25,14 +25,22 @@ bool IsDirectory(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// Makes a directory and its missing parents; true when it is there afterwards.
+// Makes a directory and its missing parents; true when it is there afterwards. A file in
+// the way fails with ENOTDIR, not EEXIST: it is there, but it is no directory.
 bool MakeDirectories(const std::string& path, mode_t mode) {
     if (IsDirectory(path))
         return true;
     size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !MakeDirectories(path.substr(0, slash), 0700))
         return false;
-    return mkdir(path.c_str(), mode) == 0 || (errno == EEXIST && IsDirectory(path));
+    if (mkdir(path.c_str(), mode) == 0)
+        return true;
+    if (errno == EEXIST) {
+        if (IsDirectory(path))
+            return true;
+        errno = ENOTDIR;
+    }
+    return false;
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -51,35 +59,53 @@ bool WriteAll(int fd, const char* data, size_t size) {
 enum class CopyResult { Copied, Kept, NoSource, Failed };
 
 // Copies from into to, unless to already exists: a file there is never replaced, even one
-// made at the same moment by another copy of the program. A failed copy leaves nothing.
+// made at the same moment by another copy of the program. The copy is written under a
+// name of its own and given its name only once it is whole, so an interrupted copy never
+// leaves a cut table under the table's name; a failed copy leaves nothing.
 CopyResult CopyNew(const std::string& from, const std::string& to) {
-    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Exists(to))
+        return CopyResult::Kept;
+    int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0)
         return CopyResult::NoSource;
-    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // Only a file is a table: a pipe or a device could hang the start or never end.
+    struct stat source;
+    if (fstat(in, &source) != 0 || !S_ISREG(source.st_mode)) {
+        close(in);
+        return CopyResult::Failed;
+    }
+    std::string temporary = to + ".XXXXXX";
+    int out = mkostemp(temporary.data(), O_CLOEXEC);
     if (out < 0) {
         close(in);
-        return errno == EEXIST ? CopyResult::Kept : CopyResult::Failed;
+        return CopyResult::Failed;
     }
-    bool ok = true;
+    bool ok = fchmod(out, 0644) == 0;
     char buffer[8192];
-    for (;;) {
+    while (ok) {
         ssize_t got = read(in, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             ok = false;
-        if (got <= 0 || !(ok = WriteAll(out, buffer, (size_t)got)))
+        if (got <= 0)
             break;
+        ok = WriteAll(out, buffer, (size_t)got);
     }
     close(in);
-    if (close(out) != 0)
-        ok = false;
-    if (!ok) {
-        unlink(to.c_str());
-        return CopyResult::Failed;
+    ok = fsync(out) == 0 && ok;
+    ok = close(out) == 0 && ok;
+    CopyResult result = ok ? CopyResult::Copied : CopyResult::Failed;
+    // A link to the whole copy gives it its name, and fails if the name has come meanwhile.
+    // A file system without links has the copy renamed, unless the name has come.
+    if (ok && link(temporary.c_str(), to.c_str()) != 0) {
+        if (errno == EEXIST || Exists(to))
+            result = CopyResult::Kept;
+        else if (rename(temporary.c_str(), to.c_str()) != 0)
+            result = CopyResult::Failed;
     }
-    return CopyResult::Copied;
+    unlink(temporary.c_str());
+    return result;
 }
 
 std::string CurrentDirectory() {
@@ -99,12 +125,14 @@ std::string ConfigDirectory() {
     const char* config = getenv("XDG_CONFIG_HOME");
     if (config && config[0] == '/')
         return std::string(config) + "/quorvin";
+    // A relative path in either variable is no place to keep files: it would depend on
+    // the directory the program was started in.
     const char* home = getenv("HOME");
-    if (!home || home[0] == '\0') {
+    if (!home || home[0] != '/') {
         struct passwd* user = getpwuid(getuid());
         home = user ? user->pw_dir : nullptr;
     }
-    if (!home || home[0] == '\0')
+    if (!home || home[0] != '/')
         return std::string();
     return std::string(home) + "/.config/quorvin";
 }

@@ -2,7 +2,10 @@
 
 #include "tests/support/tempdir.h"
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -127,6 +130,57 @@ TEST_F(WorkDirTest, AFailedCopyLeavesNoPartialTable) {
     // The next start tries again.
     EXPECT_EQ(ChooseWorkDirectory(false, installed_).warning, "");
     EXPECT_EQ(ReadFile(HomeConfig() + "/coaxtype.tbl"), kInstalled);
+}
+
+TEST_F(WorkDirTest, AKilledCopyLeavesNoCutTable) {
+    // A table large enough that the copy takes a while; the copy is killed as soon as it
+    // has begun. The table's name then names the whole table or nothing.
+    std::string large(32 << 20, 'x');
+    WriteFile(dir_ + "/share/large.tbl", large);
+    std::filesystem::create_directories(HomeConfig());
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ChooseWorkDirectory(false, dir_ + "/share/large.tbl");
+        _exit(0);
+    }
+    // Kill it once a copy has begun, under whatever name.
+    bool begun = false;
+    while (!begun) {
+        for (const auto& entry : std::filesystem::directory_iterator(HomeConfig()))
+            begun = begun || entry.path().filename().string().rfind("coaxtype.tbl", 0) == 0;
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            child = 0;
+            break;
+        }
+    }
+    if (child != 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    std::string table = HomeConfig() + "/coaxtype.tbl";
+    if (Exists(table)) {
+        EXPECT_EQ(std::filesystem::file_size(table), large.size()) << "a cut table";
+    }
+    // The next start copies it whole.
+    ChooseWorkDirectory(false, dir_ + "/share/large.tbl");
+    EXPECT_EQ(std::filesystem::file_size(table), large.size());
+}
+
+TEST_F(WorkDirTest, SaysWhatIsInTheWayAndIgnoresRelativeHomes) {
+    // A file named as the configuration home: "not a directory", not "file exists".
+    WriteFile(dir_ + "/xdgfile", "");
+    setenv("XDG_CONFIG_HOME", (dir_ + "/xdgfile").c_str(), 1);
+    WorkDirChoice choice = ChooseWorkDirectory(false, installed_);
+    EXPECT_EQ(choice.directory, Here());
+    EXPECT_NE(choice.warning.find("Not a directory"), std::string::npos) << choice.warning;
+    // A relative HOME is no home: the user database's is taken instead.
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", "relative-home", 1);
+    std::string config = ConfigDirectory();
+    EXPECT_EQ(config.find("relative-home"), std::string::npos) << config;
+    EXPECT_TRUE(config.empty() || config[0] == '/') << config;
 }
 
 TEST(InstalledTablePath, LiesBesideTheExecutablesFolder) {
