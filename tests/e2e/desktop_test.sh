@@ -4,7 +4,9 @@
 # the focus (the list must close), picks a cable from the dropped list with the mouse,
 # minimises and restores the window six times, each time looking that it is drawn exactly
 # as before, and closes it with the window manager's close request; the settings file must
-# then hold what was chosen and the exit status be 0.
+# then hold what was chosen and the exit status be 0. The frame must offer neither
+# maximising nor sizing. Another copy, its cable chosen, has its window destroyed by
+# another program: it must end as on the close request, its settings saved.
 # Without any desktop, or when the X server goes away under it, the program must say so in
 # one line and end with status 1.
 #
@@ -87,16 +89,21 @@ if [ "$on_desktop" = 1 ]; then
         [ -n "$found" ]
     }
 
+    # Where the client area of window is on the screen, and its size.
+    locate() {
+        eval "$(xwininfo -id "$window" |
+            sed -n 's/^ *Absolute upper-left X: *\([0-9-]*\)/client_x=\1/p;
+                    s/^ *Absolute upper-left Y: *\([0-9-]*\)/client_y=\1/p;
+                    s/^ *Width: *\([0-9]*\)/client_width=\1/p;
+                    s/^ *Height: *\([0-9]*\)/client_height=\1/p')"
+    }
+
     "$QUORVIN" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt" &
     app=$!
     pids+=("$app")
     wait_for 20 search_window --name '^Quorvin' || fail "no window named Quorvin appeared"
     window=$found
-    eval "$(xwininfo -id "$window" |
-        sed -n 's/^ *Absolute upper-left X: *\([0-9-]*\)/client_x=\1/p;
-                s/^ *Absolute upper-left Y: *\([0-9-]*\)/client_y=\1/p;
-                s/^ *Width: *\([0-9]*\)/client_width=\1/p;
-                s/^ *Height: *\([0-9]*\)/client_height=\1/p')"
+    locate
     echo "client area: ${client_width}x${client_height} at $client_x,$client_y"
 
     # The client area is the dialog's: 236 x 241 dialog units at 6 x 13 pixels per 4 x 8.
@@ -113,6 +120,38 @@ if [ "$on_desktop" = 1 ]; then
         fail "the title is not the caption in UTF-8: $title"
     icon=$(timeout 20 xprop -id "$window" _NET_WM_ICON)
     grep -q 'Icon (32 x 32)' <<<"$icon" || fail "the window has no 32 x 32 icon"
+
+    # The frame's controls, from the style (caption, system menu, minimise box): the Motif
+    # hints offer moving, minimising and closing and draw border, title, menu and minimise
+    # box; nothing to maximise or size. The size hints fix the size.
+    motif=$(timeout 20 xprop -id "$window" _MOTIF_WM_HINTS)
+    read -r flags functions decorations < <(sed -n \
+        's/.* = \(0x[0-9a-f]*\), \(0x[0-9a-f]*\), \(0x[0-9a-f]*\),.*/\1 \2 \3/p' <<<"$motif")
+    [ -n "${decorations:-}" ] || fail "the window has no Motif hints: $motif"
+    # Functions: resize 2, move 4, minimise 8, maximise 16, close 32. Decorations: border 2,
+    # sizing handles 4, title 8, menu 16, minimise 32, maximise 64.
+    [ $((flags)) = 3 ] && [ $((functions)) = $((4 | 8 | 32)) ] &&
+        [ $((decorations)) = $((2 | 8 | 16 | 32)) ] ||
+        fail "the Motif hints are not those of the style (want 0x3, 0x2c, 0x3a): $motif"
+    normal=$(timeout 20 xprop -id "$window" WM_NORMAL_HINTS)
+    grep -q 'minimum size: 354 by 392' <<<"$normal" &&
+        grep -q 'maximum size: 354 by 392' <<<"$normal" ||
+        fail "the size hints do not fix the size at 354 x 392: $normal"
+    # The window manager took them so: it allows neither maximising nor sizing, and a
+    # request to maximise leaves the window as it is. Its answer to a later request (to
+    # keep the window above others) shows that it has dealt with the first.
+    actions=$(timeout 20 xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
+    ! grep -qE 'MAXIMIZE|ACTION_RESIZE' <<<"$actions" ||
+        fail "the window manager allows maximising or sizing: $actions"
+    wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+    wmctrl -i -r "$window" -b add,above
+    wait_for 20 bash -c "xprop -id $window _NET_WM_STATE | grep -q ABOVE" ||
+        fail "the window manager did not answer"
+    wmctrl -i -r "$window" -b remove,above
+    locate
+    state=$(timeout 20 xprop -id "$window" _NET_WM_STATE)
+    [ "$client_width" = 354 ] && [ "$client_height" = 392 ] && ! grep -q MAXIMIZED <<<"$state" ||
+        fail "a request to maximise changed the window: ${client_width}x${client_height}, $state"
     timeout 20 xdotool windowactivate --sync "$window" || fail "the window was not activated"
 
     # Dialog units to pixels: x * 6 / 4, y * 13 / 8, halves rounded up.
@@ -206,6 +245,30 @@ if [ "$on_desktop" = 1 ]; then
     timeout 20 tail --pid="$app" -f /dev/null || fail "the program did not end on the close request"
     wait "$app"
     echo "$?" >"$WORK/status.txt"
+
+    # Another program destroys the window (xdotool's windowclose does): the program ends
+    # as on the close request. A copy in a folder of its own chooses a cable first, so that
+    # there are settings to save.
+    mkdir "$WORK/gone"
+    cp "$SOURCE/data/coaxtype.tbl" "$WORK/gone/"
+    (cd "$WORK/gone" && exec "$QUORVIN" >stdout.txt 2>stderr.txt) &
+    gone=$!
+    pids+=("$gone")
+    wait_for 20 search_window --pid "$gone" || fail "the copy to be destroyed showed no window"
+    window=$found
+    locate
+    timeout 20 xdotool windowactivate --sync "$window" || fail "the window was not activated"
+    wait_for 20 window_shows FFFF64 || fail "the copy to be destroyed was never drawn"
+    before=$(pixel "$list_x" "$below_y")
+    drop_list
+    xdotool mousemove --window "$window" "$(dlu_x 95)" "$((below_y + 16))" click 1
+    wait_for 20 pixel_is "$list_x" "$below_y" "$before" ||
+        fail "the cable list of the copy to be destroyed did not close on a click into it"
+    timeout 20 xdotool windowclose "$window" || fail "xdotool could not destroy the window"
+    timeout 20 tail --pid="$gone" -f /dev/null ||
+        fail "the program lingered after its window was destroyed"
+    wait "$gone"
+    echo "$?" >"$WORK/gone/status.txt"
     exit 0
 fi
 
@@ -278,27 +341,38 @@ keep() {
     echo "(screenshots and logs kept in $WORK/desktop)" >&2
 }
 [ "$desktop" = 0 ] || { keep; fail "the run on the desktop failed ($desktop)"; }
-status=$(cat "$WORK/desktop/status.txt" 2>/dev/null)
-[ "$status" = 0 ] || { keep; fail "the program ended with status '$status', expected 0"; }
-[ ! -s "$WORK/desktop/stderr.txt" ] || { keep; fail "the program wrote to standard error"; }
 
-settings="$WORK/desktop/Quorvin.ini"
-[ -f "$settings" ] || { keep; fail "no settings file was written"; }
-value() { sed -n "s/^$1\t\(.*\)\r\?$/\1/p" "$settings" | tr -d '\r'; }
-[ "$(value frequency)" = 14.100 ] || { keep; fail "frequency '$(value frequency)', expected 14.100"; }
-[ "$(value metric)" = no ] || { keep; fail "metric '$(value metric)', expected no"; }
-cable=$(value coaxchoice)
-# The chosen row of the table: a cable of its own, not the first row (own values).
-row=$(grep -v '^;' "$table" | grep -F -- "$cable"$'\t' | head -1)
-first=$(grep -v '^;' "$table" | grep -m1 $'\t')
-[ -n "$cable" ] && [ -n "$row" ] || { keep; fail "the chosen cable '$cable' is not in the table"; }
-[ "$row" != "$first" ] || { keep; fail "the first row was chosen, not a cable"; }
-capacitance=$(printf '%.3f' "$(cut -f2 <<<"$row")")
-diameter=$(printf '%.3f' "$(cut -f3 <<<"$row")")
-[ "$(value capunit)" = "$capacitance" ] && [ "$(value coaxdiam)" = "$diameter" ] || {
-    keep
-    fail "cable '$cable': capunit $(value capunit), coaxdiam $(value coaxdiam);" \
-        "the table says $capacitance and $diameter"
+# What a copy that ran in DIR left: status 0, nothing on standard error, and its settings
+# with FREQUENCY and the cable it chose: saved DIR FREQUENCY (the cable into cable).
+saved() {
+    local dir=$1 status settings row first capacitance diameter
+    status=$(cat "$dir/status.txt" 2>/dev/null)
+    [ "$status" = 0 ] || { keep; fail "$dir: the program ended with status '$status', expected 0"; }
+    [ ! -s "$dir/stderr.txt" ] || { keep; fail "$dir: the program wrote to standard error"; }
+    settings="$dir/Quorvin.ini"
+    [ -f "$settings" ] || { keep; fail "$dir: no settings file was written"; }
+    value() { sed -n "s/^$1\t\(.*\)\r\?$/\1/p" "$settings" | tr -d '\r'; }
+    [ "$(value frequency)" = "$2" ] ||
+        { keep; fail "$dir: frequency '$(value frequency)', expected $2"; }
+    [ "$(value metric)" = no ] || { keep; fail "$dir: metric '$(value metric)', expected no"; }
+    cable=$(value coaxchoice)
+    # The chosen row of the table: a cable of its own, not the first row (own values).
+    row=$(grep -v '^;' "$table" | grep -F -- "$cable"$'\t' | head -1)
+    first=$(grep -v '^;' "$table" | grep -m1 $'\t')
+    [ -n "$cable" ] && [ -n "$row" ] ||
+        { keep; fail "$dir: the chosen cable '$cable' is not in the table"; }
+    [ "$row" != "$first" ] || { keep; fail "$dir: the first row was chosen, not a cable"; }
+    capacitance=$(printf '%.3f' "$(cut -f2 <<<"$row")")
+    diameter=$(printf '%.3f' "$(cut -f3 <<<"$row")")
+    [ "$(value capunit)" = "$capacitance" ] && [ "$(value coaxdiam)" = "$diameter" ] || {
+        keep
+        fail "$dir: cable '$cable': capunit $(value capunit), coaxdiam $(value coaxdiam);" \
+            "the table says $capacitance and $diameter"
+    }
 }
+saved "$WORK/desktop" 14.100
+closed=$cable
+saved "$WORK/desktop/gone" 7.055
 [ -z "${QUORVIN_E2E_KEEP:-}" ] || keep
-echo "PASS: 14.100 MHz with $cable ($capacitance pF/ft, $diameter in) saved; exit status 0"
+echo "PASS: 14.100 MHz with $closed saved on the close request, 7.055 MHz with $cable" \
+    "when the window was destroyed; exit status 0"

@@ -5,6 +5,7 @@
 #include "platform/kernel/codepage.h"
 #include "platform/user/window_internal.h"
 #include "platform/display/sdl/sdl.h"
+#include "platform/display/sdl/sdl_destroyed.h"
 #include "platform/display/sdl/sdl_requests.h"
 #include "platform/display/sdl/sdl_video.h"
 
@@ -38,6 +39,7 @@ bool SdlDisplay::Open() {
     if (!OpenDesktopVideo())
         return false;
     open_ = true;
+    WatchDestroyedWindows(true);
     SdlRequestQueueOpen(true);
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
@@ -57,6 +59,7 @@ void SdlDisplay::Close() {
     pending_.clear();
     if (open_) {
         SdlRequestQueueOpen(false);
+        WatchDestroyedWindows(false);
         SDL_Quit();
     }
     open_ = false;
@@ -93,6 +96,15 @@ bool SdlDisplay::NextEvent(DisplayEvent& event, bool wait) {
 }
 
 void SdlDisplay::Handle(const SDL_Event& event) {
+    // First what the desktop destroyed: the events queued with that news (the window's
+    // unmapping, say) are then no longer taken for the user's doing.
+    for (unsigned long desktopId : TakeDestroyedWindows()) {
+        DisplayEvent close;
+        close.type = DisplayEventType::Close;
+        close.window = windows_.DesktopDestroyed(desktopId);
+        if (close.window)
+            pending_.push_back(close);
+    }
     if (event.type == SDL_WINDOWEVENT) {
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SHOWN:

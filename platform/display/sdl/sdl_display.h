@@ -36,6 +36,8 @@ class SdlDisplay final : public Display, private SdlWindowLookup {
     bool TakesActivation(HWND window) const override { return !windows_.IsPopup(window); }
     bool DesktopMinimized(HWND window, bool minimized) override;
 
+    // One event from SDL's queue. First a window whose SDL window something outside the
+    // program destroyed is closed, as its close box would close it.
     void Handle(const SDL_Event& event);
 
     bool open_ = false;

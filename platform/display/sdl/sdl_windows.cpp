@@ -2,6 +2,7 @@
 #include "platform/display/sdl/sdl_windows.h"
 
 #include "platform/kernel/codepage.h"
+#include "platform/display/sdl/sdl_destroyed.h"
 #include "platform/display/sdl/sdl_icon.h"
 #include "platform/display/sdl/sdl_title.h"
 #include "platform/user/window_surface.h"
@@ -52,10 +53,12 @@ POINT ClientOriginOf(HWND window) {
 
 SdlWindows::Entry* SdlWindows::Find(HWND window) {
     auto found = windows_.find(window);
-    return found == windows_.end() ? nullptr : &found->second;
+    return found == windows_.end() || found->second.gone ? nullptr : &found->second;
 }
 
 SdlWindows::Entry* SdlWindows::Create(HWND window) {
+    if (windows_.count(window))
+        return nullptr; // its SDL window was destroyed from outside
     Entry shown;
     shown.popup = IsPopupStyle(window);
     // A pop-up goes exactly where it is; a window's frame goes where its frame is.
@@ -77,6 +80,7 @@ SdlWindows::Entry* SdlWindows::Create(HWND window) {
         SDL_SetWindowIcon(shown.window, icon);
         SDL_FreeSurface(icon);
     }
+    shown.desktopId = DesktopIdOf(shown.window);
     shown.renderer = SDL_CreateRenderer(shown.window, -1, SDL_RENDERER_SOFTWARE);
     if (shown.renderer == nullptr) {
         Release(shown);
@@ -169,9 +173,33 @@ void SdlWindows::Exposed(Uint32 windowId) {
         shown->dirty = true;
 }
 
+HWND SdlWindows::DesktopDestroyed(unsigned long desktopId) {
+    if (desktopId == 0)
+        return nullptr;
+    for (auto found = windows_.begin(); found != windows_.end(); ++found) {
+        Entry& shown = found->second;
+        if (shown.gone || shown.desktopId != desktopId)
+            continue;
+        bool popup = shown.popup;
+        SDL_Window* gone = shown.window;
+        shown.window = nullptr;
+        Release(shown);
+        ForgetDestroyedWindow(gone);
+        if (popup) {
+            windows_.erase(found);
+            return nullptr;
+        }
+        shown.gone = true;
+        return found->first;
+    }
+    return nullptr;
+}
+
 void SdlWindows::FollowDesktop() {
     std::vector<std::pair<HWND, POINT>> moves;
     for (const auto& [window, shown] : windows_) {
+        if (shown.gone)
+            continue;
         int x = 0, y = 0;
         SDL_GetWindowPosition(shown.window, &x, &y);
         POINT now{x, y};
@@ -197,6 +225,8 @@ bool SdlWindows::PresentPending() {
     // Painting may have destroyed windows: take the list afresh.
     std::vector<HWND> changed;
     for (auto& [window, shown] : windows_) {
+        if (shown.gone)
+            continue;
         const Surface* surface = WindowSurface(window);
         if (shown.dirty || (surface && surface->version != shown.version))
             changed.push_back(window);

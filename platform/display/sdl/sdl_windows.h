@@ -13,7 +13,9 @@
 // inside; the window then follows to where that is), with the
 // caption as its title and the class icon as its icon; neither resizable nor
 // maximisable. A pop-up without a caption (such as a dropped list) is a borderless window
-// that the desktop neither decorates nor activates.
+// that the desktop neither decorates nor activates. An SDL window that something outside
+// the program destroyed is let go: its window is then closed as its close box closes it,
+// unless it is a pop-up, which gets a new SDL window when it is next shown.
 class SdlWindows {
   public:
     SdlWindows() = default;
@@ -33,6 +35,10 @@ class SdlWindows {
     bool DesktopMinimized(HWND window, bool minimized);
     // The desktop asks for the window's picture again.
     void Exposed(Uint32 windowId);
+    // The desktop window with this id (DesktopIdOf) was destroyed from outside: its SDL
+    // window is let go. Returns the window it showed, which is to be closed; nullptr for a
+    // pop-up or an id that is none of these windows'.
+    HWND DesktopDestroyed(unsigned long desktopId);
     // Moves every window whose SDL window the desktop put elsewhere (its frame, its own
     // placement, the user dragging it) to where its client area now is.
     void FollowDesktop();
@@ -50,7 +56,11 @@ class SdlWindows {
         SDL_Texture* texture = nullptr;
         int textureWidth = 0;
         int textureHeight = 0;
+        unsigned long desktopId = 0; // the desktop's own id of the SDL window
         bool popup = false;
+        // The desktop destroyed the SDL window: nothing is shown for the window any more,
+        // which is closing.
+        bool gone = false;
         bool dirty = true;      // to be shown whatever its surface says
         uint64_t version = 0;   // of the surface last shown
         bool minimized = false; // as the desktop shows it
