@@ -10,13 +10,13 @@ PACKAGES=(
     libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
     libpng-dev clang-format locales g++-mingw-w64-i686-win32
     libsdl2-dev xvfb xauth xdotool wmctrl openbox imagemagick x11-utils
-    desktop-file-utils appstream man-db dpkg-dev
+    desktop-file-utils appstream man-db dpkg-dev lintian librsvg2-bin
     clang libclang-rt-14-dev
 )
 # What building and running need, without the tests (scripts/run, scripts/package).
 RUN_PACKAGES=(
     cmake make g++ pkg-config libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev
-    fonts-dejavu-core fonts-liberation2
+    fonts-dejavu-core fonts-liberation2 librsvg2-bin
 )
 
 missing_packages() {

@@ -8,9 +8,9 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-for tool in desktop-file-validate appstreamcli man identify; do
+for tool in desktop-file-validate appstreamcli man identify compare rsvg-convert; do
     command -v "$tool" >/dev/null ||
-        fail "$tool is missing (Debian: desktop-file-utils appstream man-db imagemagick)"
+        fail "$tool is missing (Debian: desktop-file-utils appstream man-db imagemagick librsvg2-bin)"
 done
 
 WORK=$(mktemp -d)
@@ -24,9 +24,11 @@ expected=(
     usr/bin/quorvin
     usr/bin/trapcalc
     usr/share/applications/org.quorvin.Quorvin.desktop
+    usr/share/doc/quorvin/changelog.Debian.gz
     usr/share/doc/quorvin/copyright
-    usr/share/man/man1/quorvin.1
-    usr/share/man/man1/trapcalc.1
+    usr/share/icons/hicolor/scalable/apps/quorvin.svg
+    usr/share/man/man1/quorvin.1.gz
+    usr/share/man/man1/trapcalc.1.gz
     usr/share/metainfo/org.quorvin.Quorvin.metainfo.xml
     usr/share/quorvin/SOURCES.md
     usr/share/quorvin/coaxtype.tbl
@@ -47,30 +49,51 @@ for size in 16 32 48 64 128 256; do
     *) fail "$icon: '$got', expected a ${size}x${size} PNG with alpha" ;;
     esac
 done
+# The scalable icon draws, and the large sizes are that picture drawn at their size, sharp,
+# not a small picture's pixels blown up.
+svg=$ROOT/usr/share/icons/hicolor/scalable/apps/quorvin.svg
+for size in 128 256; do
+    rsvg-convert --width "$size" --height "$size" --output "$WORK/icon$size.png" "$svg" ||
+        fail "the scalable icon does not draw at $size pixels"
+    icon=$ROOT/usr/share/icons/hicolor/${size}x${size}/apps/quorvin.png
+    rmse=$(compare -metric RMSE "$icon" "$WORK/icon$size.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+    awk -v e="$rmse" 'BEGIN { exit !(e + 0 < 0.01) }' ||
+        fail "the ${size}x${size} icon is not the scalable picture at that size (RMSE $rmse)"
+done
 
-# The menu entry and the software centre's description are valid; hints are not faults.
+# The manual pages and the change log are compressed as gzip -9n does: no name, no time.
+for file in usr/share/man/man1/quorvin.1.gz usr/share/man/man1/trapcalc.1.gz \
+    usr/share/doc/quorvin/changelog.Debian.gz; do
+    gzip -t "$ROOT/$file" 2>/dev/null || fail "/$file is not gzip data"
+    header=$(od -An -tx1 -N8 "$ROOT/$file" | tr -d ' \n')
+    [ "${header:6:2}" = 00 ] && [ "${header:8:8}" = 00000000 ] ||
+        fail "/$file carries a name or a time (header $header)"
+done
+
+# The menu entry and the software centre's description are valid, without even a hint
+# (one main category, so the entry shows once in a menu).
 desktop=$ROOT/usr/share/applications/org.quorvin.Quorvin.desktop
 out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
-! grep -E 'error:|warning:' <<<"$out" || fail "desktop-file-validate complains"
+[ -z "$out" ] || fail "desktop-file-validate: $out"
 grep -qx 'StartupWMClass=quorvin' "$desktop" || fail "StartupWMClass is not the window's class"
 grep -qx 'Exec=quorvin --metric' "$desktop" && grep -qx 'Exec=quorvin --imperial' "$desktop" ||
     fail "the unit actions are missing"
 appstreamcli validate --no-net "$ROOT/usr/share/metainfo/org.quorvin.Quorvin.metainfo.xml" \
     >"$WORK/appstream.log" 2>&1 || fail "appstreamcli validate: $(cat "$WORK/appstream.log")"
-version=$("$ROOT/usr/bin/quorvin" --version | cut -d' ' -f2)
+version=$("$ROOT/usr/bin/quorvin" --version | head -1 | awk '{print $NF}')
 grep -q "<release version=\"$version\"" "$ROOT/usr/share/metainfo/org.quorvin.Quorvin.metainfo.xml" ||
     fail "the description's release is not $version"
 
 # The manual pages render without a warning and carry the version.
 for page in quorvin trapcalc; do
-    file=$ROOT/usr/share/man/man1/$page.1
+    file=$ROOT/usr/share/man/man1/$page.1.gz
     text=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$file" 2>"$WORK/man.err") ||
         fail "man -l $page.1 failed"
     [ ! -s "$WORK/man.err" ] || fail "man warns about $page.1: $(cat "$WORK/man.err")"
     grep -q "Quorvin $version" <<<"$text" || fail "$page.1 does not carry the version $version"
-    ! grep -q '@' "$file" || fail "$page.1 has an unreplaced @VARIABLE@"
+    ! zgrep -q '@' "$file" || fail "$page.1 has an unreplaced @VARIABLE@"
 done
-grep -q -- '--here' <(MANWIDTH=80 man -l "$ROOT/usr/share/man/man1/quorvin.1" 2>/dev/null) ||
+grep -q -- '--here' <(MANWIDTH=80 man -l "$ROOT/usr/share/man/man1/quorvin.1.gz" 2>/dev/null) ||
     fail "quorvin.1 does not describe --here"
 
 # The installed programs.
