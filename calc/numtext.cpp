@@ -10,6 +10,12 @@ namespace {
 // rounding of a double. Further non-zero digits are remembered as one sticky digit.
 constexpr int kMaxDigits = 780;
 
+// A written exponent stops growing beyond this: far outside the range of a double, even
+// after adding the place of the first digit, which no text in memory can move by more
+// than its length. Place and exponent are counted in 64 bits, so that no length of
+// digits or of exponent overflows them.
+constexpr long long kExponentLimit = 100000000000000000LL; // 1e17
+
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -44,7 +50,7 @@ double ScanNumber(const char* text, const char** end) {
     char digits[kMaxDigits + 32];
     int count = 0;
     bool sticky = false;
-    long exponent10 = 0;
+    long long exponent10 = 0;
     bool sawDigit = false;
     auto takeDigit = [&](char c) {
         if (count < kMaxDigits)
@@ -57,16 +63,14 @@ double ScanNumber(const char* text, const char** end) {
         if (count == 0 && *p == '0')
             continue;
         takeDigit(*p);
-        if (exponent10 < 1000000)
-            ++exponent10;
+        ++exponent10;
     }
     if (*p == '.') {
         const char* q = p + 1;
         for (; IsDigit(*q); ++q) {
             sawDigit = true;
             if (count == 0 && *q == '0') {
-                if (exponent10 > -1000000)
-                    --exponent10;
+                --exponent10;
                 continue;
             }
             takeDigit(*q);
@@ -87,9 +91,9 @@ double ScanNumber(const char* text, const char** end) {
             ++q;
         }
         if (IsDigit(*q)) {
-            long exponent = 0;
+            long long exponent = 0;
             for (; IsDigit(*q); ++q) {
-                if (exponent < 10000000)
+                if (exponent < kExponentLimit)
                     exponent = exponent * 10 + (*q - '0');
             }
             exponent10 += negativeExponent ? -exponent : exponent;

@@ -7,6 +7,7 @@
 #include "calc/trap.h"
 #include "cli/version.h"
 
+#include <errno.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -58,9 +59,10 @@ const char kUsage[] =
     "  --version  print the version and the licence and exit\n"
     "  --help     print this text and exit\n"
     "\n"
-    "Exit status: 0 when every design was read; 1 when the one design has no solution;\n"
-    "2 for a wrong option, a malformed or non-positive argument or line, which is named\n"
-    "on standard error after the lines before it have been printed.\n";
+    "Exit status: 0 when every design was read; 1 when the one design has no solution,\n"
+    "or when standard input cannot be read or the results cannot be written (a full\n"
+    "disk); 2 for a wrong option, a malformed or non-positive argument or line, which is\n"
+    "named on standard error after the lines before it have been printed.\n";
 
 struct Options {
     bool carry;
@@ -77,15 +79,55 @@ const char* const kFieldNames[4] = {"frequency", "form diameter", "coax diameter
 char g_pending[1 << 20];
 size_t g_pendingLength;
 
-void WritePending() {
-    fwrite(g_pending, 1, g_pendingLength, stdout);
+// What standard output carries, for the message when it cannot be written.
+const char* g_outputWhat = "the results";
+// Set once standard output could not be written (a full disk, a closed descriptor): the
+// run stops, and nothing more is printed but the one line that says so.
+bool g_outputFailed;
+
+void OutputFailed(int error) {
+    if (g_outputFailed)
+        return;
+    g_outputFailed = true;
+    fprintf(stderr, "trapcalc: cannot write %s: %s\n", g_outputWhat,
+            strerror(error != 0 ? error : EIO));
+}
+
+// Writes the pending rows and whatever else is buffered; false once standard output has
+// failed.
+bool WritePending() {
+    size_t length = g_pendingLength;
     g_pendingLength = 0;
-    fflush(stdout);
+    if (g_outputFailed)
+        return false;
+    errno = 0;
+    if (fwrite(g_pending, 1, length, stdout) != length || fflush(stdout) != 0 || ferror(stdout)) {
+        OutputFailed(errno);
+        return false;
+    }
+    return true;
+}
+
+// Writes what is left and closes standard output, so that an error of the last write is
+// seen too; false, with the message, when not everything printed has arrived.
+bool CloseOutput() {
+    if (!WritePending())
+        return false;
+    errno = 0;
+    // Everything has been written: a descriptor that was closed from the start had nothing
+    // to carry.
+    if (fclose(stdout) != 0 && errno != EBADF) {
+        OutputFailed(errno);
+        return false;
+    }
+    return true;
 }
 
 // "trapcalc: " and the message on standard error, after what has been printed so far.
+// Once standard output has failed, that is the only message.
 __attribute__((format(printf, 1, 2))) void Complain(const char* format, ...) {
-    WritePending();
+    if (!WritePending())
+        return;
     fputs("trapcalc: ", stderr);
     va_list args;
     va_start(args, format);
@@ -364,8 +406,10 @@ long getline(char** line, size_t* capacity, FILE* file) {
         if (length + 2 > *capacity) {
             size_t grown = *capacity < 128 ? 128 : *capacity * 2;
             char* bigger = (char*)realloc(*line, grown);
-            if (bigger == nullptr)
+            if (bigger == nullptr) {
+                errno = ENOMEM;
                 return -1;
+            }
             *line = bigger;
             *capacity = grown;
         }
@@ -393,11 +437,20 @@ int SolveMany(const Options& options) {
     ssize_t length;
     long lineNumber = 0;
     int status = 0;
-    while ((length = getline(&line, &capacity, stdin)) >= 0) {
+    bool stopped = false;
+    int readError = 0;
+    while (!g_outputFailed) {
+        errno = 0;
+        length = getline(&line, &capacity, stdin);
+        if (length < 0) {
+            readError = errno;
+            break;
+        }
         ++lineNumber;
         if (strlen(line) != (size_t)length) {
             Complain("line %ld: a zero byte in the line", lineNumber);
             status = 2;
+            stopped = true;
             break;
         }
         char* first = line;
@@ -409,6 +462,7 @@ int SolveMany(const Options& options) {
         bool metric;
         if (!ReadDesignLine(line, lineNumber, options.carry, values, &metric)) {
             status = 2;
+            stopped = true;
             break;
         }
         SetDesign(values, metric);
@@ -421,23 +475,29 @@ int SolveMany(const Options& options) {
         if (solved)
             WarnOutsideFormula(lineNumber);
     }
+    // getline ends at the end of the input, and early, as if at the end, on a read error
+    // (a directory as the input) or without memory for a line.
+    if (!stopped && !g_outputFailed && !feof(stdin)) {
+        Complain("cannot read standard input: %s", strerror(readError != 0 ? readError : EIO));
+        status = 1;
+    }
     free(line);
     WritePending();
-    return status;
+    return g_outputFailed ? 1 : status;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     Options options = {};
     char* numbers[4];
     int count = 0;
     for (int i = 1; i < argc; ++i) {
         char* arg = argv[i];
         if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
+            g_outputWhat = "the help text";
             fputs(kUsage, stdout);
             return 0;
         } else if (strcmp(arg, "--version") == 0) {
+            g_outputWhat = "the version";
             fputs(kVersion, stdout);
             return 0;
         } else if (strcmp(arg, "--metric") == 0) {
@@ -467,4 +527,14 @@ int main(int argc, char** argv) {
     if (options.carry)
         return UsageError("--carry is for designs read from standard input");
     return SolveOne(numbers, options);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int status = Run(argc, argv);
+    // What has been printed must have arrived: a full disk or a closed output is an error.
+    if (!CloseOutput())
+        return 1;
+    return status;
 }

@@ -22,11 +22,8 @@ int main(int argc, char** argv) {
     StartOptions options = ParseStartOptions(argc, argv);
     switch (options.action) {
     case StartAction::Help:
-        fputs(StartUsageText(), stdout);
-        return 0;
     case StartAction::Version:
-        fputs(StartVersionText().c_str(), stdout);
-        return 0;
+        return PrintStartText(options.action, stdout);
     case StartAction::Error:
         fprintf(stderr, "quorvin: %s\n%s", options.error.c_str(), StartUsageText());
         return 2;

@@ -2,6 +2,7 @@
 #include "start/options.h"
 #include "cli/version.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -58,4 +59,20 @@ const char* StartUsageText() {
 
 std::string StartVersionText() {
     return QUORVIN_VERSION_TEXT("quorvin");
+}
+
+int PrintStartText(StartAction action, FILE* out) {
+    std::string text = action == StartAction::Version ? StartVersionText() : StartUsageText();
+    const char* what = action == StartAction::Version ? "the version" : "the help text";
+    errno = 0;
+    bool written = fputs(text.c_str(), out) >= 0 && fflush(out) == 0 && !ferror(out);
+    int error = errno;
+    if (fclose(out) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written)
+        return 0;
+    fprintf(stderr, "quorvin: cannot write %s: %s\n", what, strerror(error != 0 ? error : EIO));
+    return 1;
 }

@@ -1,6 +1,7 @@
 // The command line of the desktop program.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 enum class StartAction { Run, Help, Version, Error };
@@ -20,3 +21,9 @@ StartOptions ParseStartOptions(int argc, const char* const* argv);
 const char* StartUsageText();
 // The text of --version: the name, the version and the licence.
 std::string StartVersionText();
+
+// Prints the text of --help (action Help) or --version (Version) to out and closes out, so
+// that an error of the last write is seen too. Returns the exit status: 0 when all of it
+// was written; 1, after one line on standard error saying why, when it was not (a full
+// disk, a closed output).
+int PrintStartText(StartAction action, FILE* out);

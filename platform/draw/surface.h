@@ -21,5 +21,7 @@ struct Surface {
 };
 
 // Writes a surface as an 8-bit RGB PNG file; false when it cannot (an empty surface, a
-// path that cannot be written), and then no file is left behind.
+// path that cannot be written, a full disk), with errno saying why (0 for an empty
+// surface). A file made for it is then removed again; a file that was there before is
+// written in place and never removed, whatever it is.
 bool WriteSurfacePng(const Surface& surface, const char* path);

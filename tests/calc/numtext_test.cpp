@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -86,6 +87,46 @@ TEST(ReadNumber, IsCorrectlyRoundedForLongMantissas) {
     EXPECT_EQ(ReadNumber(above.c_str()), std::nextafter(1.0, 2.0));
     std::string manyDigits = "0." + std::string(2000, '3');
     EXPECT_EQ(ReadNumber(manyDigits.c_str()), 1.0 / 3.0);
+}
+
+// Numerals of millions of digits, and exponents of dozens: the place of the first digit
+// and the written exponent must both count right whatever their length. The values are
+// Python's float() of the same texts; strtod in the C locale is asked too.
+TEST(ReadNumber, ReadsNumeralsOfAnyLengthRight) {
+    const std::string zeros(2000000, '0');
+    const struct {
+        std::string text;
+        double value;
+    } cases[] = {
+        {"0." + zeros + "7055", 0},
+        {"0." + zeros + "7055e2000004", 7055},
+        {"0." + zeros + "7055d2000001", 7.055},
+        {"7055" + zeros + "e-2000000", 7055},
+        {"7055" + zeros, HUGE_VAL},
+        {"1" + zeros + "." + zeros + "e-2000000", 1},
+        {"1e" + zeros + "5", 1e5},
+        {"0." + zeros + "1e" + std::string(1000, '0') + "2000001", 1},
+        {"1" + zeros + "e-2000308", 1e-308},
+        {"0." + zeros + "5e1999677", 5e-324},
+        {"-0." + zeros + "17976931348623157e2000309", -1.7976931348623157e308},
+        {"0." + zeros + "17976931348623159e2000309", HUGE_VAL},
+        {"1e-" + std::string(40, '9'), 0},
+        {"1e" + std::string(40, '9'), HUGE_VAL},
+        {"0." + zeros + "1e" + std::string(40, '9'), HUGE_VAL},
+        {std::string(30, '9') + "e-" + std::string(40, '9'), 0},
+        {"-" + std::string(30, '9') + "e" + std::string(40, '9'), -HUGE_VAL},
+    };
+    for (const auto& c : cases) {
+        std::string shown = c.text.size() > 60
+                                ? c.text.substr(0, 20) + "..." + c.text.substr(c.text.size() - 30)
+                                : c.text;
+        const char* end = nullptr;
+        EXPECT_EQ(ScanNumber(c.text.c_str(), &end), c.value) << shown;
+        EXPECT_EQ(size_t(end - c.text.c_str()), c.text.size()) << shown;
+        std::string spelled = c.text;
+        std::replace(spelled.begin(), spelled.end(), 'd', 'e');
+        EXPECT_EQ(strtod(spelled.c_str(), nullptr), c.value) << "strtod disagrees: " << shown;
+    }
 }
 
 TEST(ReadNumber, AgreesWithStrtodOnRandomTexts) {

@@ -18,14 +18,21 @@ struct Outcome {
 };
 
 // Runs trapcalc on input; with merged, standard error goes where standard output goes.
-Outcome RunTrapcalc(const std::string& args, const std::string& input, bool merged = false) {
+// from and to, when given, replace the redirections of standard input and output (such
+// as "</tmp" or ">/dev/full").
+Outcome RunTrapcalc(const std::string& args, const std::string& input, bool merged = false,
+                    std::string from = "", std::string to = "") {
     char dir[] = "/tmp/trapcalc_testXXXXXX";
     if (!mkdtemp(dir))
         return {"", "mkdtemp failed", -1};
     std::string base(dir);
     std::ofstream(base + "/in") << input;
-    std::string command = std::string(TRAPCALC_PATH) + " " + args + " <" + base + "/in >" + base +
-                          "/out " + (merged ? "2>&1" : "2>" + base + "/err");
+    if (from.empty())
+        from = "<" + base + "/in";
+    if (to.empty())
+        to = ">" + base + "/out";
+    std::string command = std::string(TRAPCALC_PATH) + " " + args + " " + from + " " + to + " " +
+                          (merged ? "2>&1" : "2>" + base + "/err");
     int status = system(command.c_str());
     auto slurp = [](const std::string& path) {
         std::ifstream file(path);
@@ -310,6 +317,106 @@ TEST(Trapcalc, MessagesFollowTheRowsBeforeThem) {
     Outcome one = RunTrapcalc("--header 28.5 4 0.195 29.667", "", true);
     EXPECT_EQ(one.out.find("trapcalc: warning"), one.out.find(kShort) + sizeof kShort - 1)
         << one.out;
+}
+
+// Output that cannot be written is an error, said in one line: exit status 1, however
+// little or much was to be written, and nothing else on standard error after it.
+TEST(Trapcalc, FailsWithOneLineWhenTheOutputCannotBeWritten) {
+    std::string many;
+    for (int i = 0; i < 20000; ++i)
+        many += "7.055 1.625 0.195 29.667 0\n28.5 4 0.195 29.667 0\n";
+    const struct {
+        const char* args;
+        std::string input;
+        const char* to;
+        const char* message;
+    } cases[] = {
+        {"", many, ">/dev/full", "cannot write the results: No space left on device"},
+        {"", "7.055 1.625 0.195 29.667 0\n", ">/dev/full",
+         "cannot write the results: No space left on device"},
+        {"--csv", "", ">/dev/full", "cannot write the results: No space left on device"},
+        {"", many, ">&-", "cannot write the results: Bad file descriptor"},
+        {"7.055 1.625 0.195 29.667", "", ">/dev/full",
+         "cannot write the results: No space left on device"},
+        // The warning of a design whose results did not arrive is not given.
+        {"28.5 4 0.195 29.667", "", ">&-", "cannot write the results: Bad file descriptor"},
+        {"--help", "", ">/dev/full", "cannot write the help text: No space left on device"},
+        {"--version", "", ">&-", "cannot write the version: Bad file descriptor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.args) + " " + c.to);
+        Outcome run = RunTrapcalc(c.args, c.input, false, "", c.to);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, std::string("trapcalc: ") + c.message + "\n");
+    }
+
+    // Where nothing was to be written, a closed output is no error.
+    Outcome nothing = RunTrapcalc("", "# no designs\n", false, "", ">&-");
+    EXPECT_EQ(nothing.status, 0) << nothing.err;
+    EXPECT_EQ(nothing.err, "");
+}
+
+// A disk that fills up part of the way through a long run: what was written is the start
+// of the results, the run stops there and says so.
+// A small file system of its own, mounted for a test and gone with it.
+struct SmallDisk {
+    char dir[32] = "/tmp/trapcalc_fullXXXXXX";
+    bool mounted = false;
+    SmallDisk() {
+        if (!mkdtemp(dir))
+            return;
+        std::string mount =
+            std::string("mount -t tmpfs -o size=64k quorvin-test ") + dir + " 2>/dev/null";
+        mounted = system(mount.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        std::string unmount = std::string("umount ") + dir;
+        if (mounted) {
+            EXPECT_EQ(system(unmount.c_str()), 0);
+        }
+        rmdir(dir);
+    }
+};
+
+TEST(Trapcalc, StopsAndSaysSoWhenTheDiskFillsUp) {
+    SmallDisk disk;
+    if (!disk.mounted)
+        GTEST_SKIP() << "cannot mount a small file system here (it takes root)";
+    std::string input, expected;
+    for (int i = 0; i < 200000; ++i) {
+        input += "7.055 1.625 0.195 29.667 0\n";
+        expected += kDefaults;
+    }
+    Outcome run = RunTrapcalc("", input, false, "", std::string(">") + disk.dir + "/out");
+    std::ifstream file(std::string(disk.dir) + "/out");
+    std::string written(std::istreambuf_iterator<char>(file), {});
+    file.close();
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "trapcalc: cannot write the results: No space left on device\n");
+    EXPECT_GT(written.size(), 0u);
+    EXPECT_LT(written.size(), expected.size());
+    EXPECT_EQ(written, expected.substr(0, written.size()));
+}
+
+TEST(Trapcalc, FailsWithOneLineWhenTheInputCannotBeRead) {
+    const struct {
+        const char* args;
+        const char* from;
+        const char* message;
+    } cases[] = {
+        {"", "</tmp", "cannot read standard input: Is a directory"},
+        {"--header", "<&-", "cannot read standard input: Bad file descriptor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.args) + " " + c.from);
+        Outcome run = RunTrapcalc(c.args, "", false, c.from);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, std::string("trapcalc: ") + c.message + "\n");
+    }
+    // The header comes first all the same.
+    Outcome header = RunTrapcalc("--csv", "", false, "</tmp");
+    EXPECT_EQ(header.out.rfind("turns,coil length", 0), 0u) << header.out;
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -327,6 +329,80 @@ TEST_F(resTools, RcRefusesAMissingScriptAndBadArguments) {
     EXPECT_NE(usage.exitCode, 0);
     EXPECT_NE(usage.errors.find("usage"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "out.cpp"));
+}
+
+// The output is replaced only when it is a file, and never when it is the script itself,
+// under any of its names; nothing is left behind.
+TEST_F(resTools, RcRefusesAnOutputThatIsNoFileToReplaceOrTheScript) {
+    const std::string script = "1 DIALOGEX 0, 0, 10, 10\nBEGIN\nEND\n";
+    WriteAll(dir / "small.rc", script);
+    WriteAll(dir / "out.cpp.partial", script);
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("small.rc", dir / "link.rc");
+    fs::create_hard_link(dir / "small.rc", dir / "hard.rc");
+    const struct {
+        const char* script;
+        const char* output;
+        const char* message; // after "quorvin-rc: cannot write " and the output's path
+    } cases[] = {
+        {"small.rc", "folder", ": it names a directory"},
+        {"small.rc", "folder/", ": it names a directory"},
+        {"small.rc", "fifo", ": it is not a regular file"},
+        {"small.rc", "small.rc", ": it is the script itself"},
+        {"small.rc", "link.rc", ": it is the script itself"},
+        {"hard.rc", "small.rc", ": it is the script itself"},
+        {"out.cpp.partial", "out.cpp",
+         ".partial (written on the way to the output): it is the script itself"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.script) + " " + c.output);
+        Outcome outcome = Rc(c.script, c.output);
+        EXPECT_EQ(outcome.exitCode, 2);
+        std::string expected = "quorvin-rc: cannot write " + (dir / c.output).string() + c.message;
+        EXPECT_EQ(outcome.errors.substr(0, expected.size()), expected) << outcome.errors;
+        EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1);
+        EXPECT_EQ(ReadAll(dir / "small.rc"), script);
+        EXPECT_EQ(ReadAll(dir / "out.cpp.partial"), script);
+        EXPECT_TRUE(fs::is_empty(dir / "folder"));
+        EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+        EXPECT_TRUE(fs::is_symlink(dir / "link.rc"));
+        for (const char* left :
+             {"folder.partial", "fifo.partial", "small.rc.partial", "link.rc.partial", "out.cpp"})
+            EXPECT_FALSE(fs::exists(dir / left)) << left;
+    }
+}
+
+// A script's name goes into comment lines of the generated source: whatever it holds, it
+// stays in its comment (a newline or a carriage return would end it, a backslash at the
+// end would carry it on), and the source is the one a plainly named script gives.
+TEST_F(resTools, RcKeepsNamesInsideTheCommentsItWrites) {
+    const std::string script = "1 DIALOGEX 0, 0, 10, 10\nBEGIN\nEND\n";
+    WriteAll(dir / "plain.rc", script);
+    ASSERT_EQ(Rc("plain.rc", "plain.cpp").exitCode, 0);
+    const std::string plain = ReadAll(dir / "plain.cpp");
+    const struct {
+        const char* name;
+        const char* escaped;
+    } cases[] = {
+        {"a\n#error injected.rc", "a\\x0a#error injected.rc"},
+        {"a\r#error injected.rc", "a\\x0d#error injected.rc"},
+        {"ends in a backslash\\", "ends in a backslash\\\\"},
+        {"back\\slash\\\n.rc", "back\\\\slash\\\\\\x0a.rc"},
+        {"tab\there\x7f.rc", "tab\\x09here\\x7f.rc"},
+        {"ёж \"quoted\" *.rc", "ёж \"quoted\" *.rc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.escaped);
+        WriteAll(dir / c.name, script);
+        Outcome outcome = Rc(c.name, "out.cpp");
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+        std::string expected = plain;
+        for (size_t at = 0; (at = expected.find("plain.rc", at)) != std::string::npos;)
+            expected.replace(at, 8, c.escaped);
+        EXPECT_EQ(ReadAll(dir / "out.cpp"), expected);
+        fs::remove(dir / c.name);
+    }
 }
 
 // ---- quorvin-rc: a sound script -------------------------------------------------------

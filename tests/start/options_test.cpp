@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -95,6 +98,39 @@ TEST(StartOptions, VersionIsTheProjectsWithTheLicence) {
     EXPECT_NE(version.find("GNU GPL version 3 or later"), std::string::npos) << version;
     EXPECT_NE(version.find("There is NO WARRANTY"), std::string::npos) << version;
     EXPECT_EQ(version.back(), '\n');
+}
+
+TEST(StartOptions, PrintsHelpAndVersionWholeOrFailsSayingWhy) {
+    char path[] = "/tmp/quorvin_options_XXXXXX";
+    int descriptor = mkstemp(path);
+    ASSERT_GE(descriptor, 0);
+    close(descriptor);
+    for (StartAction action : {StartAction::Help, StartAction::Version}) {
+        std::string text = action == StartAction::Help ? StartUsageText() : StartVersionText();
+        EXPECT_EQ(PrintStartText(action, fopen(path, "w")), 0);
+        std::ifstream file(path);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), text);
+    }
+    unlink(path);
+
+    const struct {
+        StartAction action;
+        const char* mode; // how /dev/full is opened
+        const char* message;
+    } failures[] = {
+        {StartAction::Help, "w", "quorvin: cannot write the help text: No space left on device\n"},
+        {StartAction::Version, "w", "quorvin: cannot write the version: No space left on device\n"},
+        // Open for reading only, as a standard output that was closed is for writing.
+        {StartAction::Version, "r", "quorvin: cannot write the version: Bad file descriptor\n"},
+    };
+    for (const auto& c : failures) {
+        FILE* out = fopen("/dev/full", c.mode);
+        ASSERT_NE(out, nullptr);
+        testing::internal::CaptureStderr();
+        int status = PrintStartText(c.action, out);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+        EXPECT_EQ(status, 1);
+    }
 }
 
 } // namespace

@@ -4,17 +4,14 @@
 
 #include "platform/kernel/codepage.h"
 #include "platform/display/headless/headless.h"
-#include "platform/user/window_surface.h"
 #include "platform/user/window_internal.h"
 #include "res/resource.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iostream>
-#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -94,6 +91,9 @@ class Runner {
   public:
     explicit Runner(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
 
+    // Whether a command that does not stop the script (snap) failed.
+    bool Failed() const { return failed_; }
+
     // One step of the script while the program waits for input; false once nothing more
     // will come.
     bool Step() {
@@ -160,11 +160,15 @@ class Runner {
         case CommandKind::Dump:
             DumpState(main);
             break;
-        case CommandKind::Snap:
-            if (!SnapWindowPng(main, command.argument.c_str()))
-                fprintf(stderr, "quorvin-script: line %d: cannot write %s\n", command.line,
-                        command.argument.c_str());
+        case CommandKind::Snap: {
+            // The script runs on; the run fails at its end.
+            std::string why;
+            if (!SnapWindow(main, command.argument, &why)) {
+                fprintf(stderr, "quorvin-script: line %d: %s\n", command.line, why.c_str());
+                failed_ = true;
+            }
             break;
+        }
         case CommandKind::Close:
             HeadlessRequestClose(main);
             break;
@@ -216,8 +220,34 @@ class Runner {
     std::vector<ScriptCommand> commands_;
     size_t next_ = 0;
     bool closing_ = false;
+    bool failed_ = false;
     std::function<bool()> pending_;
 };
+
+// Reads the whole script, from standard input for "-"; false, with the reason on standard
+// error, when it cannot be read (a missing file, a directory).
+bool ReadScriptFile(const char* path, std::string* text) {
+    bool standardInput = strcmp(path, "-") == 0;
+    FILE* file = standardInput ? stdin : fopen(path, "rb");
+    const char* name = standardInput ? "standard input" : path;
+    if (!file) {
+        fprintf(stderr, "quorvin-script: cannot read %s: %s\n", name, strerror(errno));
+        return false;
+    }
+    char buffer[65536];
+    size_t length;
+    errno = 0;
+    while ((length = fread(buffer, 1, sizeof buffer, file)) > 0)
+        text->append(buffer, length);
+    int error = ferror(file) ? (errno != 0 ? errno : EIO) : 0;
+    if (!standardInput)
+        fclose(file);
+    if (error != 0) {
+        fprintf(stderr, "quorvin-script: cannot read %s: %s\n", name, strerror(error));
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -243,20 +273,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::stringstream text;
-    if (strcmp(path, "-") == 0) {
-        text << std::cin.rdbuf();
-    } else {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            fprintf(stderr, "quorvin-script: cannot read %s\n", path);
-            return 2;
-        }
-        text << file.rdbuf();
-    }
+    std::string text;
+    if (!ReadScriptFile(path, &text))
+        return 2;
     std::vector<ScriptCommand> commands;
     std::string error;
-    if (!ParseScript(text.str(), &commands, &error)) {
+    if (!ParseScript(text, &commands, &error)) {
         fprintf(stderr, "quorvin-script: %s\n", error.c_str());
         return 2;
     }
@@ -275,5 +297,12 @@ int main(int argc, char** argv) {
     char commandLine[] = "";
     int result = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWNORMAL);
     printf("exit\t%d\n", result);
-    return 0;
+    // What was printed must have arrived whole.
+    errno = 0;
+    if (fflush(stdout) != 0 || ferror(stdout) || fclose(stdout) != 0) {
+        fprintf(stderr, "quorvin-script: cannot write the output: %s\n",
+                strerror(errno != 0 ? errno : EIO));
+        return 1;
+    }
+    return runner.Failed() ? 1 : 0;
 }

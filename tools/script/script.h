@@ -43,3 +43,7 @@ bool ParseKeyCombo(const std::string& text, KeyCombo* combo);
 
 // Prints the state block of the main window.
 void DumpState(HWND main);
+
+// Writes the main window's picture, as it is on show, to path as a PNG file; false, with
+// the reason in *why, when it cannot. A file that was at path is never removed.
+bool SnapWindow(HWND main, const std::string& path, std::string* why);
