@@ -3,6 +3,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <time.h>
 
 namespace {
 
@@ -17,13 +18,27 @@ sigset_t CloseSignals() {
     return set;
 }
 
+double g_patience = 0;
+
+double Now() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (double)now.tv_sec + (double)now.tv_nsec / 1e9;
+}
+
 void* WaitForSignals(void*) {
     sigset_t set = CloseSignals();
     int signal = 0;
     while (sigwait(&set, &signal) != 0) {
     }
     g_requestClose();
-    while (sigwait(&set, &signal) != 0) {
+    // A session that ends sends several signals in a row (SIGHUP, then SIGTERM): they wait
+    // for the close under way, which saves the design. One that comes when the close has
+    // had its time and the program still runs ends it.
+    double asked = Now();
+    for (;;) {
+        if (sigwait(&set, &signal) == 0 && Now() - asked >= g_patience)
+            break;
     }
     // The second one ends the process as if nothing had caught it.
     struct sigaction action {};
@@ -40,8 +55,9 @@ void* WaitForSignals(void*) {
 
 } // namespace
 
-bool CloseOnSignals(void (*requestClose)()) {
+bool CloseOnSignals(void (*requestClose)(), double patience) {
     g_requestClose = requestClose;
+    g_patience = patience;
     sigset_t set = CloseSignals();
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &set, &previous);

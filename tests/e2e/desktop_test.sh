@@ -304,9 +304,12 @@ status=$?
 [ ! -e "$WORK/nodesktop/Quorvin.ini" ] || fail "without a desktop a settings file was written"
 
 # The X server going away under the running program, as when the session ends: the
-# program ends at once with status 1 and one line on standard error.
+# window closes as its close box closes it, so the design is saved, and the program ends
+# with status 1 and one line on standard error.
 mkdir "$WORK/lost"
 cp "$table" "$WORK/lost/"
+cable=$(grep -v '^;' "$table" | grep $'\t' | sed -n 2p | cut -f1)
+printf 'coaxchoice\t%s\nfrequency\t14.1\n' "$cable" >"$WORK/lost/Quorvin.ini"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$WORK/lost/display" 2>/dev/null &
 server=$!
 wait_for 20 test -s "$WORK/lost/display" || fail "Xvfb did not start"
@@ -328,7 +331,9 @@ wait "$server"
 [ "$status" = 1 ] || fail "with the X server gone the exit status is $status, expected 1"
 [ "$(wc -l <"$WORK/lost/err.txt")" = 1 ] ||
     fail "with the X server gone standard error is not one line: $(cat "$WORK/lost/err.txt")"
-[ ! -e "$WORK/lost/Quorvin.ini" ] || fail "with the X server gone a settings file was written"
+grep -q "^frequency"$'\t'"14.100"$'\r'"\$" "$WORK/lost/Quorvin.ini" &&
+    grep -qF "$cable" "$WORK/lost/Quorvin.ini" ||
+    fail "with the X server gone the design was not saved: $(cat -A "$WORK/lost/Quorvin.ini")"
 
 # On the desktop.
 mkdir "$WORK/desktop"

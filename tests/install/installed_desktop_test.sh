@@ -2,7 +2,7 @@
 # The installed program on a virtual desktop, started as a new user would start it: an
 # empty home and an empty current directory. It shows the cable table installed with it,
 # keeps its settings in ~/.config/quorvin, starts in metric units with --metric, and a
-# SIGTERM closes it as the close box does; a second signal ends it at once.
+# SIGTERM closes it as the close box does, and signals that follow wait for that close.
 #   installed_desktop_test.sh BUILD_DIR
 set -uo pipefail
 SELF=$(realpath "$0")
@@ -110,16 +110,18 @@ if [ "${1:-}" = --on-desktop ]; then
     [ "$status" = 0 ] && [ "$(value metric)" = no ] && [ "$(value formdiam)" = 1.625 ] ||
         fail "with --imperial and SIGHUP: status $status, settings $(cat "$settings")"
 
-    # Two signals at once: the second ends the program as the signal does by default.
-    start
+    # Signals in a row, as a session's end sends them: the later ones wait for the close
+    # that the first began, so the design is saved (in cm again, with --metric).
+    start --metric
     kill -STOP "$app"
-    kill -INT "$app"
+    kill -HUP "$app"
     kill -TERM "$app"
+    kill -INT "$app"
     kill -CONT "$app"
     finish
     status=$?
-    [ "$status" = 130 ] || [ "$status" = 143 ] ||
-        fail "after two signals the status is $status, expected death by the signal"
+    [ "$status" = 0 ] && [ "$(value metric)" = yes ] ||
+        fail "after three signals in a row: status $status, settings $(cat "$settings")"
 
     [ -z "$(ls -A "$WORK/cwd")" ] || fail "files were made in the current directory: $(ls "$WORK/cwd")"
     [ ! -s "$WORK/stderr.txt" ] || fail "the program wrote to standard error: $(cat "$WORK/stderr.txt")"

@@ -1,6 +1,8 @@
 // Opening the desktop and reading its resolution.
 #include "platform/display/sdl/sdl_video.h"
 
+#include "platform/display/sdl/sdl_lost.h"
+
 #include <SDL.h>
 #include <X11/Xlib.h>
 
@@ -75,12 +77,20 @@ int IgnoreProtocolError(::Display*, XErrorEvent*) {
 
 // The connection to the X server is gone (the session ended, the server stopped): nothing
 // can be shown or read any more. Xlib's own handler calls exit(), whose clean-up then
-// waits on the dead connection for ever, using the processor all the while; the program
-// ends here at once instead.
+// waits on the dead connection for ever, using the processor all the while. Here the
+// windows are closed as their close boxes close them, with nothing more sent to the
+// server: the display stands down first, so that their window procedures (which save what
+// they hold) run without it. Then the program ends at once; Xlib cannot go on after this.
 int EndOnLostConnection(::Display*) {
-    static const char message[] = "the connection to the X server was lost: the program ends\n";
-    ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
-    (void)written;
+    static bool ending = false;
+    if (!ending) {
+        ending = true;
+        static const char message[] =
+            "the connection to the X server was lost: the window closes and the program ends\n";
+        ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+        (void)written;
+        CloseWindowsOfLostDisplay();
+    }
     _exit(1);
 }
 
