@@ -4,6 +4,7 @@
 //   trapcalc < designs                                        many designs, one a line
 #include "calc/design.h"
 #include "calc/numtext.h"
+#include "calc/showtext.h"
 #include "calc/trap.h"
 #include "cli/version.h"
 
@@ -12,6 +13,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <vector>
 
 namespace {
 
@@ -176,19 +179,28 @@ struct Where {
     }
 };
 
+// A text from the input as a message shows it: bytes that would not print escaped.
+struct Shown {
+    std::vector<char> text;
+    explicit Shown(const char* from) : text(SHOWN_TEXT_SIZE(strlen(from))) {
+        ShowText(from, text.data(), text.size());
+    }
+    const char* c_str() const { return text.data(); }
+};
+
 // Reads the four numbers of a design, each of which must be greater than 0 when positive
 // is set; false, with the field named on standard error, when one is not.
 bool ReadDesignFields(char* const texts[4], bool positive, long lineNumber, double values[4]) {
     for (int i = 0; i < 4; ++i) {
         if (!ReadField(texts[i], &values[i])) {
             Complain("%sthe %s is not a number: '%s'", Where(lineNumber).text, kFieldNames[i],
-                     texts[i]);
+                     Shown(texts[i]).c_str());
             return false;
         }
         // A negative zero, or a number too small for a double, is 0 too.
         if (positive && !(values[i] > 0)) {
             Complain("%sthe %s must be greater than 0: '%s'", Where(lineNumber).text,
-                     kFieldNames[i], texts[i]);
+                     kFieldNames[i], Shown(texts[i]).c_str());
             return false;
         }
     }
@@ -389,7 +401,7 @@ bool ReadDesignLine(char* line, long lineNumber, bool carry, double values[4], b
         return false;
     if (strcmp(fields[4], "0") != 0 && strcmp(fields[4], "1") != 0) {
         Complain("line %ld: the units must be 0 (imperial) or 1 (metric), not '%s'", lineNumber,
-                 fields[4]);
+                 Shown(fields[4]).c_str());
         return false;
     }
     *metric = fields[4][0] == '1';
@@ -453,14 +465,18 @@ int SolveMany(const Options& options) {
             stopped = true;
             break;
         }
-        char* first = line;
+        // A byte-order mark, as some editors begin a file with, is not part of the line.
+        char* text = line;
+        if (lineNumber == 1 && strncmp(text, "\xEF\xBB\xBF", 3) == 0)
+            text += 3;
+        char* first = text;
         while (IsBlank(*first))
             ++first;
         if (*first == '\0' || *first == '#')
             continue;
         double values[4];
         bool metric;
-        if (!ReadDesignLine(line, lineNumber, options.carry, values, &metric)) {
+        if (!ReadDesignLine(text, lineNumber, options.carry, values, &metric)) {
             status = 2;
             stopped = true;
             break;
@@ -509,7 +525,7 @@ int Run(int argc, char** argv) {
         } else if (strcmp(arg, "--csv") == 0) {
             options.csv = true;
         } else if (arg[0] == '-' && arg[1] == '-') {
-            return UsageError("unknown option '%s'", arg);
+            return UsageError("unknown option '%s'", Shown(arg).c_str());
         } else if (count < 4) {
             numbers[count++] = arg;
         } else {

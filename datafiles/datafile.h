@@ -1,6 +1,7 @@
 // Reading the program's text files, the cable table and the settings file, line by line.
 #pragma once
 
+#include "calc/showtext.h"
 #include "datafiles/filename.h"
 
 #include <stdio.h>
@@ -42,8 +43,3 @@ void Utf8ToAnsiText(char* text);
 // Says on standard error, "NAME: line N: " and the message, something about the line last
 // read.
 void ReportDataLine(const DataFile* data, const char* format, ...);
-
-// Copies text into shown (of size bytes, always terminated) for a message: tabs as "\t"
-// and every other byte that would not print as a character on a UTF-8 terminal (control
-// characters, bytes that are not part of well-formed UTF-8) as "\xNN". Returns shown.
-const char* ShowText(const char* text, char* shown, size_t size);

@@ -102,6 +102,15 @@ TEST(Trapcalc, SkipsBlankAndCommentLines) {
     Outcome fine = RunTrapcalc("", "# designs\n\n  # 40 m\n7.055 1.625 0.195 29.667 0\n");
     EXPECT_EQ(fine.status, 0) << fine.err;
     EXPECT_EQ(fine.out, kDefaults);
+
+    // A byte-order mark before the first line, as some editors write one, is no part of it.
+    for (const char* input :
+         {"\xEF\xBB\xBF# designs\n7.055 1.625 0.195 29.667 0\n", "\xEF\xBB\xBF"
+                                                                 "7.055 1.625 0.195 29.667 0\n"}) {
+        Outcome marked = RunTrapcalc("", input);
+        EXPECT_EQ(marked.status, 0) << marked.err;
+        EXPECT_EQ(marked.out, kDefaults);
+    }
 }
 
 TEST(Trapcalc, StopsAtAMalformedLineNamingItsField) {
@@ -132,6 +141,15 @@ TEST(Trapcalc, StopsAtAMalformedLineNamingItsField) {
         {"7.055 1.625 0.195 1e-400 0", "the capacitance must be greater than 0: '1e-400'"},
         {"-7.055 1.625 0.195 abc 0", "the frequency must be greater than 0: '-7.055'"},
         {"7.055 1.625 0.195 -29.667 5", "the capacitance must be greater than 0: '-29.667'"},
+        // Bytes that would not print are shown, a byte-order mark within a line too.
+        {"7.055\x01 1.625 0.195 29.667 0", "the frequency is not a number: '7.055\\x01'"},
+        {"7.055 1.625 0.195 29.667 \xEF\xBB\xBF"
+         "1",
+         "the units must be 0 (imperial) or 1 (metric), not '\\xEF\\xBB\\xBF1'"},
+        {"7.055 \xC3\xA9"
+         "1.6 0.195 29.667 0",
+         "the form diameter is not a number: '\xC3\xA9"
+         "1.6'"},
     };
     for (const auto& c : cases) {
         std::string input = std::string("7.055 1.625 0.195 29.667 0\n\n") + c.line + "\n" +

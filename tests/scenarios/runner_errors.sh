@@ -28,6 +28,18 @@ expect_refusal 'choose first\n' 1 "choose without a number"
 expect_refusal 'dump\nclick IDC_METRIC\n' 2 "a name with no control in the window"
 expect_refusal 'choose 7\n' 1 "an item the list does not have"
 
+# A byte-order mark begins no command; within a line its bytes are shown, not hidden.
+out=$(printf '\xEF\xBB\xBFdump\n' | timeout 30 "$runner" - 2> err)
+if [ $? -ne 0 ] || [ -s err ] || [[ "$out" != *"exit"* ]]; then
+    echo "FAIL (a byte-order mark before the first command): stderr '$(cat err)'"
+    failures=$((failures + 1))
+fi
+printf 'dump\n\xEF\xBB\xBFdump\n' | timeout 30 "$runner" - > /dev/null 2> err
+if ! grep -qF "line 2: unknown command '\xEF\xBB\xBFdump'" err; then
+    echo "FAIL (a byte-order mark within the script): stderr '$(cat err)'"
+    failures=$((failures + 1))
+fi
+
 if "$runner" > /dev/null 2>&1; then
     echo "FAIL: no script given, but exit status 0"
     failures=$((failures + 1))

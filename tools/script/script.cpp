@@ -1,6 +1,9 @@
 #include "script.h"
 
+#include "calc/showtext.h"
+
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -49,9 +52,16 @@ bool CheckArgument(const ScriptCommand& command, std::string* why) {
 
 } // namespace
 
+// A word of the script as a message shows it: bytes that would not print escaped.
+static std::string Shown(const std::string& text) {
+    std::vector<char> shown(SHOWN_TEXT_SIZE(text.size()));
+    return ShowText(text.c_str(), shown.data(), shown.size());
+}
+
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>* commands,
                  std::string* error) {
-    size_t start = 0;
+    // A byte-order mark, as some editors begin a file with, is not part of the first line.
+    size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     int lineNumber = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -75,7 +85,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>* commands,
         }
         std::string why;
         if (!known)
-            why = "unknown command '" + word + "'";
+            why = "unknown command '" + Shown(word) + "'";
         else if (known->needsArgument && argument.empty())
             why = "'" + word + "' needs an argument";
         ScriptCommand command{known ? known->kind : CommandKind::Dump, argument, lineNumber};
