@@ -73,6 +73,7 @@ void WINAPI Sleep(DWORD milliseconds);
 #define ERROR_PATH_NOT_FOUND 3L
 #define ERROR_ACCESS_DENIED 5L
 #define ERROR_INVALID_HANDLE 6L
+#define ERROR_NOT_ENOUGH_MEMORY 8L
 #define ERROR_NOT_SAME_DEVICE 17L
 #define ERROR_NOT_READY 21L
 #define ERROR_WRITE_FAULT 29L
@@ -85,6 +86,7 @@ void WINAPI Sleep(DWORD milliseconds);
 #define ERROR_INSUFFICIENT_BUFFER 122L
 #define ERROR_INVALID_NAME 123L
 #define ERROR_NOT_LOCKED 158L
+#define ERROR_FILENAME_EXCED_RANGE 206L
 #define ERROR_FILE_TOO_LARGE 223L
 #define ERROR_NO_MORE_FILES 18L
 #define ERROR_UNABLE_TO_MOVE_REPLACEMENT 1176L
@@ -172,8 +174,8 @@ BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION
 // advisory: they bind the programs that lock, not reads and writes. An exclusive lock
 // needs a handle open for writing, a shared one a handle open for reading. Closing the
 // handle releases its locks.
-BOOL WINAPI LockFileEx(HANDLE file, DWORD flags, DWORD reserved, DWORD lengthLow,
-                       DWORD lengthHigh, LPOVERLAPPED overlapped);
+BOOL WINAPI LockFileEx(HANDLE file, DWORD flags, DWORD reserved, DWORD lengthLow, DWORD lengthHigh,
+                       LPOVERLAPPED overlapped);
 // Releases exactly a range that LockFileEx locked through this handle; ERROR_NOT_LOCKED
 // for any other.
 BOOL WINAPI UnlockFileEx(HANDLE file, DWORD reserved, DWORD lengthLow, DWORD lengthHigh,

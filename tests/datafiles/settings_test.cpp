@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +88,36 @@ TEST_F(SettingsTest, MissingFileChangesNothing) {
     EXPECT_STREQ(g_design.coaxchoice, "");
 }
 
+// A settings name that is no file is not read: a pipe would keep the start waiting for a
+// writer that never comes, and a device such as /dev/zero never ends. The child reading
+// it is stopped after a while, should it hang.
+TEST_F(SettingsTest, ANameThatIsNoFileIsNotRead) {
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"a pipe", [] { ASSERT_EQ(mkfifo(SETTINGS_FILE, 0644), 0); }},
+        {"a link to /dev/zero", [] { ASSERT_EQ(symlink("/dev/zero", SETTINGS_FILE), 0); }},
+        {"a folder", [] { ASSERT_EQ(mkdir(SETTINGS_FILE, 0755), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(SETTINGS_FILE);
+        c.make();
+        pid_t child = fork();
+        if (child == 0) {
+            alarm(10);
+            StoreDefaultDesign();
+            LoadSettings();
+            _exit(g_design.frequency == 7.055 && g_design.coaxchoice[0] == '\0' ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    std::filesystem::remove_all(SETTINGS_FILE);
+}
+
 TEST_F(SettingsTest, LongNamesAndLinesStayInsideTheirStorage) {
     // A 150-character name is cut to 103; a 260-character line is read as two lines.
     std::string name(150, 'n');
@@ -150,6 +181,44 @@ TEST_F(SettingsTest, AHugeValueIsWrittenWholeAndNotReadBackCut) {
     EXPECT_EQ(g_design.capunit, 29.667); // the rest of the long line is ignored
 }
 
+// A number typed beyond what a double holds (1e999) is an infinity, which has no text that
+// reads back: "inf" would come back as 0 (a form of no size, and ten times the turns). Its
+// line is left out, the others are written, and the next start keeps the default.
+TEST_F(SettingsTest, ANumberThatIsNotFiniteLeavesItsLineOut) {
+    const struct {
+        const char* key;
+        double TrapDesign::*field;
+    } fields[] = {{"frequency", &TrapDesign::frequency},
+                  {"formdiam", &TrapDesign::formdiam},
+                  {"coaxdiam", &TrapDesign::coaxdiam},
+                  {"capunit", &TrapDesign::capunit}};
+    for (const auto& f : fields) {
+        for (double value : {INFINITY, -INFINITY, NAN}) {
+            SCOPED_TRACE(std::string(f.key) + " " + std::to_string(value));
+            StoreDefaultDesign();
+            const TrapDesign defaults = g_design;
+            strcpy(g_design.coaxchoice, "RG-58");
+            g_design.frequency = 14.1;
+            g_design.*f.field = value;
+            SaveSettings();
+            std::string written = ReadFile(SETTINGS_FILE);
+            EXPECT_EQ(written.find(std::string(f.key) + "\t"), std::string::npos);
+            for (const char* line :
+                 {"coaxchoice\tRG-58\r\n", "metric\tno\r\n", "capunit\t", "coaxdiam\t"})
+                if (strncmp(line, f.key, strlen(f.key)) != 0) {
+                    EXPECT_NE(written.find(line), std::string::npos) << line;
+                }
+
+            StoreDefaultDesign();
+            LoadSettings();
+            EXPECT_EQ(g_design.*f.field, defaults.*f.field);
+            if (f.field != &TrapDesign::frequency) {
+                EXPECT_EQ(g_design.frequency, 14.1);
+            }
+        }
+    }
+}
+
 TEST_F(SettingsTest, WritesNothingWithoutAChosenCable) {
     SaveSettings();
     EXPECT_FALSE(Exists(SETTINGS_FILE));
@@ -187,7 +256,12 @@ TEST_F(SettingsTest, AFailedWriteKeepsThePreviousFile) {
     EXPECT_EQ(Files(), std::vector<std::string>{SETTINGS_FILE});
 }
 
+// A folder and a file the saving user may neither write nor enter: the file stays as it
+// was. (A user's own writable file in a read-only folder is written in place instead.)
 TEST_F(SettingsTest, AnUnwritableDirectoryKeepsThePreviousFile) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a folder and file out of the saving user's reach must be another "
+                        "user's: only the superuser can make them";
     strcpy(g_design.coaxchoice, "new");
     WriteFile(SETTINGS_FILE, kOldSettings);
     std::filesystem::permissions(dir_, std::filesystem::perms::owner_read |
