@@ -3,50 +3,119 @@
 #include "platform/winapi.h"
 
 #include <stdarg.h>
+#include <stdio.h>
 #include <string.h>
+
+bool IsPlainDataFile(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION information;
+    return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) &&
+           !(information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+}
+
+const char* DataFileErrorText(DWORD error) {
+    static char other[32];
+    switch (error) {
+    case ERROR_ACCESS_DENIED:
+        return "permission denied";
+    case ERROR_DISK_FULL:
+        return "the disk is full";
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return "the file or its folder is not there";
+    case ERROR_LOCK_VIOLATION:
+        return "another program keeps it locked";
+    case ERROR_SHARING_VIOLATION:
+        return "another program is using it";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return "another file took its name";
+    case ERROR_NOT_READY:
+        return "no device answers to it";
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return "its links lead round in a circle";
+    case ERROR_FILE_TOO_LARGE:
+        return "it is too long";
+    case ERROR_WRITE_FAULT:
+        return "the disk could not be written";
+    case ERROR_NOT_ENOUGH_MEMORY:
+        return "there is not enough memory";
+    case ERROR_FILENAME_EXCED_RANGE:
+        return "its name is too long";
+    default:
+        snprintf(other, sizeof other, "error %lu", (unsigned long)error);
+        return other;
+    }
+}
 
 bool OpenDataFile(DataFile* data, const char* name) {
     FindDataFile(name, data->name);
     data->lineNumber = 0;
-    data->file = fopen(data->name, "r");
-    return data->file != NULL;
-}
-
-bool ReadDataLine(DataFile* data, char line[DATA_LINE_SIZE], bool* cut) {
-    *cut = false;
-    if (fgets(line, DATA_LINE_SIZE, data->file) == NULL)
+    data->next = 0;
+    data->filled = 0;
+    // Opening never waits, not even for a pipe's other end.
+    data->file = CreateFileA(data->name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (data->file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            fprintf(stderr, "%s: cannot be read (%s); it is skipped\n", data->name,
+                    DataFileErrorText(error));
         return false;
-    ++data->lineNumber;
-    size_t length = strlen(line);
-    if (data->lineNumber == 1 && strncmp(line, "\xEF\xBB\xBF", 3) == 0) {
-        memmove(line, line + 3, length - 3 + 1);
-        length -= 3;
     }
-    if (length > 0 && line[length - 1] == '\n') {
-        line[length - 1] = '\0';
-        return true;
-    }
-    // No line end: the line goes on, or the file ends here. The rest of the line is
-    // skipped; a piece of it read as a line of its own could become a cable or a setting.
-    // A rest of blanks and control characters (a CR before the LF) loses nothing.
-    int c = fgetc(data->file);
-    while (c != EOF && c != '\n') {
-        if (c > 32)
-            *cut = true;
-        c = fgetc(data->file);
+    if (!IsPlainDataFile(data->file)) {
+        fprintf(stderr, "%s: is not a file (a pipe, a device or a folder); it is skipped\n",
+                data->name);
+        CloseDataFile(data);
+        return false;
     }
     return true;
 }
 
+// The next byte of the file, or -1 at its end or on a read error.
+static int ReadDataByte(DataFile* data) {
+    if (data->next == data->filled) {
+        DWORD got = 0;
+        if (!ReadFile(data->file, data->buffer, sizeof data->buffer, &got, NULL) || got == 0)
+            return -1;
+        data->next = 0;
+        data->filled = got;
+    }
+    return (unsigned char)data->buffer[data->next++];
+}
+
+bool ReadDataLine(DataFile* data, char line[DATA_LINE_SIZE], bool* cut) {
+    *cut = false;
+    int c = ReadDataByte(data);
+    if (c < 0)
+        return false;
+    ++data->lineNumber;
+    // The line's first 199 characters. The rest is skipped: a piece of it read as a line of
+    // its own could become a cable or a setting. A rest of blanks and control characters
+    // (the CR of a CR LF) loses nothing.
+    size_t length = 0;
+    for (; c >= 0 && c != '\n'; c = ReadDataByte(data)) {
+        if (length < DATA_LINE_SIZE - 1)
+            line[length++] = (char)c;
+        else if (c > 32)
+            *cut = true;
+    }
+    line[length] = '\0';
+    if (data->lineNumber == 1 && strncmp(line, "\xEF\xBB\xBF", 3) == 0)
+        memmove(line, line + 3, length - 3 + 1);
+    return true;
+}
+
 void RewindDataFile(DataFile* data) {
-    rewind(data->file);
+    SetFilePointer(data->file, 0, NULL, FILE_BEGIN);
+    data->next = 0;
+    data->filled = 0;
     data->lineNumber = 0;
 }
 
 void CloseDataFile(DataFile* data) {
-    if (data->file != NULL)
-        fclose(data->file);
-    data->file = NULL;
+    if (data->file != INVALID_HANDLE_VALUE)
+        CloseHandle(data->file);
+    data->file = INVALID_HANDLE_VALUE;
 }
 
 void ReportDataLine(const DataFile* data, const char* format, ...) {

@@ -4,21 +4,33 @@
 #include "calc/showtext.h"
 #include "datafiles/filename.h"
 
-#include <stdio.h>
+#include "platform/winapi.h"
 
 // Room for a line of a data file: 199 characters and the terminating zero.
 #define DATA_LINE_SIZE 200
 
 // An open data file and where reading stands in it.
 struct DataFile {
-    FILE* file;
+    HANDLE file;
     char name[FILE_NAME_SIZE]; // the file's name, as found in the current directory
     int lineNumber;            // the number of the line last read, from 1
+    char buffer[4096];         // bytes read ahead: buffer[next] to buffer[filled - 1]
+    DWORD next;
+    DWORD filled;
 };
 
 // Opens the data file called name (found as FindDataFile finds it) for reading. False when
-// there is no such file or it cannot be opened; nothing is said then.
+// there is no such file, said on standard error when there is one that cannot be read or
+// that is no file (a pipe would keep the start waiting, a device such as /dev/zero would
+// never end, a folder holds no lines).
 bool OpenDataFile(DataFile* data, const char* name);
+
+// Whether the open file is a file: not a device, a pipe or a folder, which are neither
+// read nor written.
+bool IsPlainDataFile(HANDLE file);
+
+// Why a file call failed, in words, from the error it left.
+const char* DataFileErrorText(DWORD error);
 
 // Reads the next line into line, without its line end: at most DATA_LINE_SIZE - 1
 // characters; the rest of a longer line is skipped, and *cut says so. A UTF-8 byte-order

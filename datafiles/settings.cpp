@@ -3,7 +3,7 @@
 #include "calc/design.h"
 #include "calc/numtext.h"
 #include "datafiles/cabletable.h"
-#include "datafiles/filename.h"
+#include "datafiles/datafile.h"
 #include "platform/winapi.h"
 
 #include <math.h>
@@ -12,7 +12,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#define SETTINGS_LINE_SIZE 200
+// A line is read up to its first 199 characters.
+#define SETTINGS_LINE_SIZE DATA_LINE_SIZE
 // Room for the full path of the settings file, links resolved.
 #define SETTINGS_PATH_SIZE 1024
 
@@ -34,32 +35,13 @@ static void ReadSettingNumber(const char* key, const char* value, double* settin
     *setting = number;
 }
 
-// Whether the open file is a file: not a device, a pipe or a folder, which are neither
-// read nor written.
-static bool IsPlainFile(HANDLE file) {
-    BY_HANDLE_FILE_INFORMATION information;
-    return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) &&
-           !(information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
-}
-
 void LoadSettings() {
-    char fileName[FILE_NAME_SIZE];
-    FindDataFile(SETTINGS_FILE, fileName);
-    // Only a file is read: a pipe would keep the start waiting for a writer, and a device
-    // such as /dev/zero would never end.
-    HANDLE probe = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (probe == INVALID_HANDLE_VALUE)
+    DataFile data;
+    if (!OpenDataFile(&data, SETTINGS_FILE))
         return;
-    bool plain = IsPlainFile(probe);
-    CloseHandle(probe);
-    if (!plain)
-        return;
-    FILE* file = fopen(fileName, "r");
-    if (file == NULL)
-        return;
-    char line[SETTINGS_LINE_SIZE];
-    while (fgets(line, sizeof line, file) != NULL) {
+    char line[DATA_LINE_SIZE];
+    bool cut;
+    while (ReadDataLine(&data, line, &cut)) {
         TrimRight(line);
 
         // The key: the first run of characters that are neither tab nor blank.
@@ -101,7 +83,7 @@ void LoadSettings() {
             g_design.metric = value[0] == 'y';
         }
     }
-    fclose(file);
+    CloseDataFile(&data);
 }
 
 // Appends "key<TAB>value<CR><LF>" at *end.
@@ -136,42 +118,6 @@ static void AppendNumber(char** end, const char* key, double value) {
 // A temporary file this old (one minute, in 100-nanosecond steps) belongs to no save that
 // is still running: a save stopped half-way left it.
 #define STALE_AGE 600000000ULL
-
-// Why a save failed, in words, from the error the file calls left.
-static const char* ErrorText(DWORD error) {
-    static char other[32];
-    switch (error) {
-    case ERROR_ACCESS_DENIED:
-        return "permission denied";
-    case ERROR_DISK_FULL:
-        return "the disk is full";
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return "the file or its folder is not there";
-    case ERROR_LOCK_VIOLATION:
-        return "another program keeps it locked";
-    case ERROR_SHARING_VIOLATION:
-        return "another program is using it";
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-        return "another file took its name";
-    case ERROR_NOT_READY:
-        return "no device answers to it";
-    case ERROR_CANT_RESOLVE_FILENAME:
-        return "its links lead round in a circle";
-    case ERROR_FILE_TOO_LARGE:
-        return "it is too long to be a settings file";
-    case ERROR_WRITE_FAULT:
-        return "the disk could not be written";
-    case ERROR_NOT_ENOUGH_MEMORY:
-        return "there is not enough memory";
-    case ERROR_FILENAME_EXCED_RANGE:
-        return "its name is too long";
-    default:
-        snprintf(other, sizeof other, "error %lu", (unsigned long)error);
-        return other;
-    }
-}
 
 // What a failed save kept.
 #define KEPT_FILE "the file keeps its earlier settings"
@@ -452,7 +398,7 @@ static void ReportNotOpened(const char* shown, const char* fileName, DWORD error
     else if (error == ERROR_NOT_READY)
         ReportNotSaved(shown, "it is not a file", KEPT_NAME);
     else
-        ReportNotSaved(shown, ErrorText(error), KEPT_FILE);
+        ReportNotSaved(shown, DataFileErrorText(error), KEPT_FILE);
 }
 
 void SaveSettings() {
@@ -491,7 +437,7 @@ void SaveSettings() {
             ReportNotSaved(shown, "it is a link to a file that is not there", KEPT_NAME);
         } else if (error == ERROR_FILE_NOT_FOUND) {
             if (ReplaceThroughTemporary(fileName, false, contents, length) != REPLACE_DONE)
-                ReportNotSaved(shown, ErrorText(GetLastError()), KEPT_NOTHING);
+                ReportNotSaved(shown, DataFileErrorText(GetLastError()), KEPT_NOTHING);
         } else {
             // A file the user may not write (read-only) is left alone.
             ReportNotOpened(shown, fileName, error);
@@ -499,7 +445,7 @@ void SaveSettings() {
         return;
     }
     // Only a file is written; a link to a device, a pipe or a folder is left alone.
-    if (!IsPlainFile(file)) {
+    if (!IsPlainDataFile(file)) {
         CloseHandle(file);
         ReportNotSaved(shown, "it is not a file", KEPT_NAME);
         return;
@@ -519,7 +465,7 @@ void SaveSettings() {
         if (result == REPLACE_DONE)
             return;
         if (result == REPLACE_FAILED) {
-            ReportNotSaved(shown, ErrorText(GetLastError()), KEPT_FILE);
+            ReportNotSaved(shown, DataFileErrorText(GetLastError()), KEPT_FILE);
             return;
         }
         file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
@@ -528,7 +474,7 @@ void SaveSettings() {
             ReportNotOpened(shown, path, GetLastError());
             return;
         }
-        if (!IsPlainFile(file)) {
+        if (!IsPlainDataFile(file)) {
             CloseHandle(file);
             ReportNotSaved(shown, "it is not a file", KEPT_NAME);
             return;
@@ -536,7 +482,7 @@ void SaveSettings() {
     }
     bool damaged = false;
     if (!WriteInPlace(file, contents, length, &damaged))
-        ReportNotSaved(shown, ErrorText(GetLastError()),
+        ReportNotSaved(shown, DataFileErrorText(GetLastError()),
                        damaged ? "the file could not be put back as it was" : KEPT_FILE);
     CloseHandle(file);
 }

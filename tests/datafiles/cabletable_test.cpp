@@ -6,6 +6,9 @@
 #include "tests/support/tempdir.h"
 
 #include <cstring>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -438,4 +441,31 @@ TEST_F(CableTableTest, ReportsDuplicateNamesAndShowsBytesThatDoNotPrint) {
     EXPECT_STREQ(ShowText("a\tb\x01\xFF\xD0\x9A\xD0", shown, sizeof shown),
                  "a\\tb\\x01\\xFF\xD0\x9A\\xD0");
     EXPECT_STREQ(ShowText("\x01\x02\x03", shown, 9), "\\x01\\x02"); // never past its room
+}
+
+// Only a file is read: a pipe under the table's name would keep the start waiting for a
+// writer, a device such as /dev/zero would never end. Each is skipped and said.
+TEST_F(CableTableTest, SkipsWhatIsNoFileAndSaysSo) {
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a pipe", [] { ASSERT_EQ(mkfifo("coaxtype.tbl", 0644), 0); }},
+        {"a link to a device",
+         [] { std::filesystem::create_symlink("/dev/zero", "coaxtype.tbl"); }},
+        {"a folder", [] { std::filesystem::create_directory("coaxtype.tbl"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("coaxtype.tbl");
+        c.make();
+        testing::internal::CaptureStderr();
+        alarm(10); // a start that waits for a writer ends the test instead
+        LoadCableTable(list_);
+        alarm(0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "coaxtype.tbl: is not a file (a pipe, a device or a folder); it is skipped\n");
+        EXPECT_EQ(g_cableTable.rowCount, 0);
+    }
+    std::filesystem::remove_all("coaxtype.tbl");
 }

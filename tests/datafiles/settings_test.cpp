@@ -88,6 +88,16 @@ TEST_F(SettingsTest, MissingFileChangesNothing) {
     EXPECT_STREQ(g_design.coaxchoice, "");
 }
 
+// A byte-order mark, as some editors begin a file with, hides no key: without the cable
+// choice no save would ever happen again.
+TEST_F(SettingsTest, AByteOrderMarkHidesNothing) {
+    WriteFile(SETTINGS_FILE, "\xEF\xBB\xBF"
+                             "coaxchoice\tRG-8X\r\nfrequency\t14.1\r\n");
+    LoadSettings();
+    EXPECT_STREQ(g_design.coaxchoice, "RG-8X");
+    EXPECT_EQ(g_design.frequency, 14.1);
+}
+
 // A settings name that is no file is not read: a pipe would keep the start waiting for a
 // writer that never comes, and a device such as /dev/zero never ends. The child reading
 // it is stopped after a while, should it hang.
@@ -119,7 +129,8 @@ TEST_F(SettingsTest, ANameThatIsNoFileIsNotRead) {
 }
 
 TEST_F(SettingsTest, LongNamesAndLinesStayInsideTheirStorage) {
-    // A 150-character name is cut to 103; a 260-character line is read as two lines.
+    // A 150-character name is cut to 103; of a 260-character line the first 199 characters
+    // are read and the rest is skipped, so its "frequency 9" sets nothing.
     std::string name(150, 'n');
     std::string longLine = "coaxchoice\t" + std::string(250, 'x') + "\tfrequency\t9\n";
     WriteFile(SETTINGS_FILE, "coaxchoice\t" + name + "\n");
@@ -129,6 +140,9 @@ TEST_F(SettingsTest, LongNamesAndLinesStayInsideTheirStorage) {
     WriteFile(SETTINGS_FILE, longLine + "frequency 1e150\n");
     LoadSettings();
     EXPECT_EQ(std::string(g_design.coaxchoice), std::string(103, 'x'));
+    EXPECT_EQ(g_design.frequency, 1e150);
+    WriteFile(SETTINGS_FILE, longLine);
+    LoadSettings();
     EXPECT_EQ(g_design.frequency, 1e150);
 }
 
