@@ -1,4 +1,6 @@
 // trapcalc from the outside: lines in, texts out.
+#include "tests/support/project_version.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -244,20 +246,6 @@ TEST(Trapcalc, RefusesAWrongCommandLineInOneLine) {
         << degenerate.out;
 }
 
-// The project's version, as the top-level CMakeLists.txt declares it.
-std::string ProjectVersion() {
-    std::string source = __FILE__;
-    source.erase(source.rfind("tests/calc/"));
-    std::ifstream file(source + "CMakeLists.txt");
-    std::string text(std::istreambuf_iterator<char>(file), {});
-    const std::string key = "project(Quorvin VERSION ";
-    size_t at = text.find(key);
-    if (at == std::string::npos)
-        return "(no project version in " + source + "CMakeLists.txt)";
-    at += key.size();
-    return text.substr(at, text.find_first_of(" )", at) - at);
-}
-
 TEST(Trapcalc, HelpAndVersion) {
     Outcome help = RunTrapcalc("--help", "");
     EXPECT_EQ(help.status, 0);
@@ -268,7 +256,7 @@ TEST(Trapcalc, HelpAndVersion) {
     Outcome version = RunTrapcalc("--version", "");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.substr(0, version.out.find('\n')),
-              "trapcalc (Quorvin) " + ProjectVersion());
+              "trapcalc (Quorvin) " + ProjectVersion(__FILE__));
     EXPECT_NE(version.out.find("GNU GPL version 3 or later"), std::string::npos) << version.out;
     EXPECT_NE(version.out.find("There is NO WARRANTY"), std::string::npos) << version.out;
 }

@@ -1,3 +1,4 @@
+#include "tests/support/project_version.h"
 #include "start/options.h"
 
 #include <gtest/gtest.h>
@@ -78,23 +79,10 @@ TEST(StartOptions, HelpNamesEveryOptionAndWhereTheFilesLive) {
         EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 
-// The project's version, as the top-level CMakeLists.txt declares it.
-std::string ProjectVersion() {
-    std::string source = __FILE__;
-    source.erase(source.rfind("tests/start/"));
-    std::ifstream file(source + "CMakeLists.txt");
-    std::string text(std::istreambuf_iterator<char>(file), {});
-    const std::string key = "project(Quorvin VERSION ";
-    size_t at = text.find(key);
-    if (at == std::string::npos)
-        return "(no project version in " + source + "CMakeLists.txt)";
-    at += key.size();
-    return text.substr(at, text.find_first_of(" )", at) - at);
-}
-
 TEST(StartOptions, VersionIsTheProjectsWithTheLicence) {
     std::string version = StartVersionText();
-    EXPECT_EQ(version.substr(0, version.find('\n')), "quorvin (Quorvin) " + ProjectVersion());
+    EXPECT_EQ(version.substr(0, version.find('\n')),
+              "quorvin (Quorvin) " + ProjectVersion(__FILE__));
     EXPECT_NE(version.find("GNU GPL version 3 or later"), std::string::npos) << version;
     EXPECT_NE(version.find("There is NO WARRANTY"), std::string::npos) << version;
     EXPECT_EQ(version.back(), '\n');
