@@ -1,5 +1,6 @@
-#include "tests/support/project_version.h"
 #include "start/options.h"
+
+#include "tests/support/project_version.h"
 
 #include <gtest/gtest.h>
 
