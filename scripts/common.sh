@@ -12,6 +12,7 @@ PACKAGES=(
     libsdl2-dev xvfb xauth xdotool wmctrl openbox imagemagick x11-utils
     desktop-file-utils appstream man-db dpkg-dev lintian librsvg2-bin
     clang libclang-rt-14-dev
+    nsis zip unzip file
 )
 # What building and running need, without the tests (scripts/run, scripts/package).
 RUN_PACKAGES=(

@@ -100,6 +100,10 @@ using resTools = ToolTest;
 
 const char* const kIconHeader = "\0\0\1\0\1\0";
 
+const char* const kNoVersionInfo =
+    "VERSIONINFO resources are not supported: the version information of the Windows "
+    "programs belongs in a script of their own for windres";
+
 struct BadScript {
     const char* what;
     std::map<std::string, std::string> files; // the script is bad.rc
@@ -195,6 +199,35 @@ const BadScript kBadScripts[] = {
      "bad.rc",
      1,
      "DIALOG templates are not supported; use DIALOGEX"},
+    // Version information is refused at the line of its VERSIONINFO, whatever names it,
+    // and not skipped: after a dialog, under the usual name no header here defines, under a
+    // number, an identifier a header defines, or none.
+    {"VERSIONINFO after a dialog",
+     {{"bad.rc", "1 DIALOGEX 0, 0, 1, 1\nBEGIN\nEND\n\n// version\nVS_VERSION_INFO VERSIONINFO\n"
+                 "FILEVERSION 1, 0, 0, 0\nBEGIN\nEND\n"}},
+     "bad.rc",
+     6,
+     kNoVersionInfo},
+    {"VERSIONINFO under a number",
+     {{"bad.rc", "1\nversioninfo\nBEGIN\nEND\n"}},
+     "bad.rc",
+     2,
+     kNoVersionInfo},
+    {"VERSIONINFO under a defined name",
+     {{"bad.rc", "#include \"ids.h\"\nIDV_MAIN VERSIONINFO\n"}, {"ids.h", "#define IDV_MAIN 1\n"}},
+     "bad.rc",
+     2,
+     kNoVersionInfo},
+    {"VERSIONINFO under an expression",
+     {{"bad.rc", "(1 | 0) VERSIONINFO\n"}},
+     "bad.rc",
+     1,
+     kNoVersionInfo},
+    {"VERSIONINFO without a name",
+     {{"bad.rc", "\n\nVERSIONINFO\nBEGIN\nEND\n"}},
+     "bad.rc",
+     3,
+     kNoVersionInfo},
     {"an unknown resource identifier",
      {{"bad.rc", "IDD_NOPE DIALOGEX 0, 0, 10, 10\n"}},
      "bad.rc",

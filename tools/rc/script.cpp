@@ -102,8 +102,17 @@ class Parser {
         return source_.tokens[pos_++].wide;
     }
 
+    // Version information is compiled for the Windows programs by the Windows build's own
+    // resource compiler; here it is refused at its line rather than skipped.
+    [[noreturn]] void RefuseVersionInfo(const Token& type) const {
+        Fail(type, "VERSIONINFO resources are not supported: the version information of the "
+                   "Windows programs belongs in a script of their own for windres");
+    }
+
     void Statement() {
         const Token& first = Peek();
+        if (IsKeyword(first, "VERSIONINFO") || IsKeyword(Peek(1), "VERSIONINFO"))
+            RefuseVersionInfo(IsKeyword(first, "VERSIONINFO") ? first : Peek(1));
         if (first.kind == Token::Name && !source_.names.count(first.text)) {
             static const char* const kTypes[] = {"DIALOGEX", "DIALOG", "ICON",   "CURSOR",
                                                  "BITMAP",   "MENU",   "MENUEX", "RCDATA"};
@@ -126,6 +135,8 @@ class Parser {
             def.body = DialogBody();
         else if (IsKeyword(type, "ICON"))
             def.body = IconBody(def.where);
+        else if (IsKeyword(type, "VERSIONINFO"))
+            RefuseVersionInfo(type);
         else if (IsKeyword(type, "DIALOG"))
             Fail(type, "DIALOG templates are not supported; use DIALOGEX");
         else
