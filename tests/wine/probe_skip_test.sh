@@ -60,6 +60,13 @@ while IFS='|' read -r mode expected reason; do
     [ "$code" = 77 ] || fail "$mode: the Wine test exited with $code, not 77 (skipped): $out"
     grep -q "^SKIPPED: 32-bit Windows programs cannot run here: .*$reason" <<<"$out" ||
         fail "$mode: the Wine test does not give the reason: $out"
+    # So does the test of the Windows installer.
+    out=$(FAKE_WINE=$mode PATH="$WORK/bin:$PATH" bash "$HERE/../windows-package/wine_install_test.sh" \
+        "$HERE/../.." "$WORK/windows" /bin/true /bin/true 2>&1)
+    code=$?
+    [ "$code" = 77 ] || fail "$mode: the installer's Wine test exited with $code, not 77: $out"
+    grep -q "^SKIPPED: 32-bit Windows programs cannot run here: .*$reason" <<<"$out" ||
+        fail "$mode: the installer's Wine test does not give the reason: $out"
 done <<'CASES'
 no32|no|Exec format error
 wine64only|no|c0000135
@@ -73,5 +80,5 @@ FAKE_WINE=runs PATH="$WORK/bin:$PATH" bash "$HERE/wine32_probe.sh" "$WORK/window
     fail "the probe answered without its program"
 [ ! -e "$WORK/windows/wine32.probe" ] || fail "the probe wrote an answer without its program"
 
-[ $status = 0 ] && echo "PASS: the probe answers as the machine is; the Wine test skips with the reason"
+[ $status = 0 ] && echo "PASS: the probe answers as the machine is; the Wine tests skip with the reason"
 exit $status
