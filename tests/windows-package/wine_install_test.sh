@@ -85,18 +85,8 @@ make_wine_prefix "$WORK/wineboot.log" || fail "wineboot could not make a Wine pr
 timeout 30 wineserver -k 2>/dev/null
 
 # Wine's server starts on the virtual display, so that windows can be made there.
-exec 4> >(cat >"$WORK/display")
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-xvfb=$!
-exec 4>&-
-deadline=$((SECONDS + 20))
-until [ -s "$WORK/display" ]; do
-    kill -0 "$xvfb" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] ||
-        fail "the virtual X server did not start (see $WORK/xvfb.log)"
-    sleep 0.1
-done
-display=$(head -1 "$WORK/display")
-export DISPLAY=:$display
+start_virtual_display "$WORK" || fail "the virtual X server did not start (see $WORK/xvfb.log)"
+export DISPLAY=$DISPLAY_NAME
 openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
 openbox=$!
 

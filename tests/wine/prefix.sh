@@ -28,3 +28,19 @@ wine32_answer() {
         return 1
     cat "$answer"
 }
+
+# start_virtual_display DIR: starts Xvfb on a display number it picks itself (no race with
+# other tests), its log and the number in DIR. Sets xvfb (the server's process) and
+# DISPLAY_NAME (":N"); false when the server does not start within 20 s.
+start_virtual_display() {
+    exec 4> >(cat >"$1/display")
+    Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp >"$1/xvfb.log" 2>&1 &
+    xvfb=$!
+    exec 4>&-
+    local deadline=$((SECONDS + 20))
+    until [ -s "$1/display" ]; do
+        kill -0 "$xvfb" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+    DISPLAY_NAME=:$(head -1 "$1/display")
+}

@@ -226,18 +226,9 @@ cmp -s "$WORK/trapcalc.ours" "$WORK/trapcalc.wine" || {
 # Wine on a virtual desktop. Its server must start there: a server that a program without
 # a display started would keep that desktop, on which no window can be made.
 timeout 30 wineserver -k 2>/dev/null
-# The X server picks a free display itself and says which (no race with other tests).
-exec 4> >(cat >"$WORK/display")
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-xvfb=$!
-exec 4>&-
-deadline=$((SECONDS + 20))
-until [ -s "$WORK/display" ]; do
-    kill -0 "$xvfb" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] ||
-        { keep; fail "the virtual X server did not start (see $WORK/xvfb.log)"; }
-    sleep 0.1
-done
-DISPLAY=:$(head -1 "$WORK/display") timeout 150 \
+start_virtual_display "$WORK" ||
+    { keep; fail "the virtual X server did not start (see $WORK/xvfb.log)"; }
+DISPLAY=$DISPLAY_NAME timeout 150 \
     bash "$SELF" --on-desktop "$WORK" "$WINDOWS" >"$WORK/desktop.log" 2>&1
 desktop=$?
 timeout 30 wineserver -k 2>/dev/null
