@@ -35,8 +35,12 @@ if [ "${1:-}" = --on-desktop ]; then
         timeout 20 import -window root -depth 8 -crop "1x1+$(($1 + client_x))+$(($2 + client_y))" \
             txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -1
     }
+    # The window's part of the screen, as the user sees it (a capture of the window itself
+    # can fail while the window manager is still framing it).
     window_shows() {
-        timeout 20 import -window "$window" -depth 8 "$WORK/window.png" 2>/dev/null &&
+        rm -f "$WORK/window.png"
+        timeout 20 import -window root -depth 8 -crop "${client_w}x${client_h}+${client_x}+${client_y}" \
+            "$WORK/window.png" 2>>"$WORK/import.log" &&
             convert "$WORK/window.png" -unique-colors txt:- | grep -qi "#$1"
     }
     # start [options]: the installed program, its window found and drawn.
@@ -45,10 +49,17 @@ if [ "${1:-}" = --on-desktop ]; then
         app=$!
         window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" | head -1)
         [ -n "$window" ] || fail "quorvin $*: no window appeared"
-        eval "$(xwininfo -id "$window" |
-            sed -n 's/^ *Absolute upper-left X: *\([0-9-]*\)/client_x=\1/p;
-                    s/^ *Absolute upper-left Y: *\([0-9-]*\)/client_y=\1/p')"
-        wait_for 20 window_shows FFFF64 || fail "quorvin $*: the window was never drawn"
+        where() {
+            eval "$(xwininfo -id "$window" |
+                sed -n 's/^ *Absolute upper-left X: *\([0-9-]*\)/client_x=\1/p;
+                        s/^ *Absolute upper-left Y: *\([0-9-]*\)/client_y=\1/p;
+                        s/^ *Width: *\([0-9]*\)/client_w=\1/p;
+                        s/^ *Height: *\([0-9]*\)/client_h=\1/p')"
+        }
+        # Where it is once drawn: the window manager may still move it into its frame.
+        drawn() { where && window_shows FFFF64; }
+        wait_for 20 drawn ||
+            fail "quorvin $*: the window was never drawn ($(tail -1 "$WORK/import.log" 2>/dev/null))"
     }
     # finish: the status the program ended with.
     finish() {
