@@ -36,12 +36,14 @@ if [ "${1:-}" = --on-desktop ]; then
             txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -1
     }
     # The window's part of the screen, as the user sees it (a capture of the window itself
-    # can fail while the window manager is still framing it).
+    # can fail while the window manager is still framing it). grep reads all that convert
+    # writes: with -q it would stop at the first match, and convert, still writing, would
+    # end on SIGPIPE, which pipefail makes the pipeline's failure.
     window_shows() {
         rm -f "$WORK/window.png"
         timeout 20 import -window root -depth 8 -crop "${client_w}x${client_h}+${client_x}+${client_y}" \
             "$WORK/window.png" 2>>"$WORK/import.log" &&
-            convert "$WORK/window.png" -unique-colors txt:- | grep -qi "#$1"
+            convert "$WORK/window.png" -unique-colors txt:- | grep -i "#$1" >/dev/null
     }
     # start [options]: the installed program, its window found and drawn.
     start() {
@@ -75,7 +77,7 @@ if [ "${1:-}" = --on-desktop ]; then
     [ -f "$HOME/.config/quorvin/coaxtype.tbl" ] || fail "no cable table in ~/.config/quorvin"
     # The menu entry's StartupWMClass names this window's class.
     class=$(sed -n 's/^StartupWMClass=//p' "$ROOT/usr/share/applications/org.quorvin.Quorvin.desktop")
-    timeout 20 xprop -id "$window" WM_CLASS | grep -qF "\"$class\"" ||
+    timeout 20 xprop -id "$window" WM_CLASS | grep -F "\"$class\"" >/dev/null ||
         fail "StartupWMClass=$class, but the window has $(xprop -id "$window" WM_CLASS)"
     # The software-drawn window is presented without an OpenGL driver (tens of megabytes).
     ! grep -qE 'libGLX?[._]|libEGL|_dri\.so|libgallium' "/proc/$app/maps" ||

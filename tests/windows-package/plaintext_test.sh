@@ -107,7 +107,7 @@ cmp -s expected.txt out.txt || {
 # Without --section, the whole document.
 python3 "$TOOL" markdown in.md all.txt || fail "plaintext.py markdown without sections failed"
 for heading in Skipped "Developers only"; do
-    tr -d '\r' <all.txt | grep -qx "$heading" || fail "the whole document lost '$heading'"
+    tr -d '\r' <all.txt | grep -x "$heading" >/dev/null || fail "the whole document lost '$heading'"
 done
 
 # crlf: the bytes as they are, lines ended with CR LF, a CR LF already there kept once.
