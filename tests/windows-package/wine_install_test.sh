@@ -19,7 +19,6 @@
 # screenshot of the installed Quorvin, logs) is kept.
 set -uo pipefail
 HERE=$(dirname "$(realpath "$0")")
-SKIP=77
 [ $# -eq 4 ] || {
     echo "usage: $0 SOURCE_DIR WINDOWS_BUILD_DIR QUORVIN_SCRIPT QUORVIN" >&2
     exit 2
@@ -50,11 +49,7 @@ fail() {
 }
 
 source "$SOURCE/tests/wine/prefix.sh"
-wine32=$(wine32_answer "$WINDOWS") || fail "the probe of 32-bit Windows programs could not run"
-if [ "${wine32%%$'\t'*}" != yes ]; then
-    echo "SKIPPED: 32-bit Windows programs cannot run here: ${wine32#*$'\t'}"
-    exit $SKIP
-fi
+skip_unless_wine32 "$WINDOWS"
 missing=()
 for tool in Xvfb openbox xdotool import timeout python3 unzip; do
     command -v "$tool" >/dev/null || missing+=("$tool")

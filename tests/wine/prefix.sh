@@ -20,6 +20,20 @@ make_wine_prefix() {
     touch "$WINEPREFIX/.quorvin-ready"
 }
 
+# skip_unless_wine32 WINDOWS_BUILD_DIR: some machines cannot run 32-bit programs at all;
+# there the calling test ends as skipped (status 77) with the probe's reason.
+skip_unless_wine32() {
+    local answer
+    answer=$(wine32_answer "$1") || {
+        echo "FAIL: the probe of 32-bit Windows programs could not run" >&2
+        exit 1
+    }
+    if [ "${answer%%$'\t'*}" != yes ]; then
+        echo "SKIPPED: 32-bit Windows programs cannot run here: ${answer#*$'\t'}"
+        exit 77
+    fi
+}
+
 # wine32_answer WINDOWS_BUILD_DIR: prints "yes", or "no" and the reason after a tab, as the
 # probe (wine32_probe.sh) found; runs the probe first when it has not run.
 wine32_answer() {

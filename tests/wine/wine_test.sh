@@ -16,7 +16,6 @@
 set -uo pipefail
 SELF=$(realpath "$0")
 HERE=$(dirname "$SELF")
-SKIP=77
 
 fail() {
     echo "FAIL: $*" >&2
@@ -121,12 +120,7 @@ RUNNER=$(realpath "$3")
 TRAPCALC=$(realpath "$4")
 
 source "$HERE/prefix.sh"
-# Some machines cannot run 32-bit programs at all: the probe says so, and the test is skipped.
-wine32=$(wine32_answer "$WINDOWS") || fail "the probe of 32-bit Windows programs could not run"
-if [ "${wine32%%$'\t'*}" != yes ]; then
-    echo "SKIPPED: 32-bit Windows programs cannot run here: ${wine32#*$'\t'}"
-    exit $SKIP
-fi
+skip_unless_wine32 "$WINDOWS"
 missing=()
 for tool in Xvfb openbox xdotool wmctrl import timeout; do
     command -v "$tool" >/dev/null || missing+=("$tool")
