@@ -1,10 +1,13 @@
 // The program on the desktop. Before WinMain: the command line (--help, --version, the
 // directory to work in, the units to show), a font to draw with, and the signals that
 // close the window. Then WinMain with the program's instance, its windows shown through
-// the desktop display. Without a desktop the program's window cannot be created, which
+// the desktop display and published to the screen readers, whose requests the display
+// serves while it waits. Without a desktop the program's window cannot be created, which
 // the program itself reports.
+#include "platform/access/access.h"
 #include "platform/display/sdl/sdl.h"
 #include "platform/display/sdl/sdl_requests.h"
+#include "platform/display/sdl/sdl_wait.h"
 #include "platform/winapi.h"
 #include "res/resource.h"
 #include "start/fonts.h"
@@ -55,6 +58,9 @@ int main(int argc, char** argv) {
                 where.c_str());
 
     InstallSdlDisplay();
+    static const SdlWaiter accessWaiter{AccessWait, AccessWake};
+    SetSdlWaiter(&accessWaiter);
+    StartAccess("quorvin", !options.quietResults);
     if (options.units == StartUnits::Metric)
         SendCommandWhenShown(IDC_METRIC);
     else if (options.units == StartUnits::Imperial)
@@ -62,6 +68,8 @@ int main(int argc, char** argv) {
 
     char commandLine[] = "";
     int result = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWNORMAL);
+    StopAccess();
+    SetSdlWaiter(nullptr);
     CloseSdlDisplay();
     return result;
 }

@@ -8,12 +8,15 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: quorvin [--here] [--metric | --imperial]\n"
+    "Usage: quorvin [--here] [--metric | --imperial] [--quiet-results]\n"
     "Design a coaxial-cable trap: turns, coil length and cable length for a frequency.\n"
     "\n"
     "  --here      keep the cable table and the settings in the current directory\n"
     "  --metric    show the design in cm and pF per metre once the window is up\n"
     "  --imperial  show the design in inches and pF per foot once the window is up\n"
+    "  --quiet-results\n"
+    "              do not have a screen reader speak the turns and the cable length\n"
+    "              after each step from field to field\n"
     "  --help      print this text and exit\n"
     "  --version   print the version and the licence and exit\n"
     "\n"
@@ -43,6 +46,8 @@ StartOptions ParseStartOptions(int argc, const char* const* argv) {
             options.units = StartUnits::Metric;
         } else if (std::strcmp(arg, "--imperial") == 0) {
             options.units = StartUnits::Imperial;
+        } else if (std::strcmp(arg, "--quiet-results") == 0) {
+            options.quietResults = true;
         } else {
             options.action = StartAction::Error;
             options.error = arg[0] == '-' ? std::string("unknown option '") + arg + "'"

@@ -11,6 +11,7 @@ struct StartOptions {
     StartAction action = StartAction::Run;
     bool here = false;                    // work in the current directory, whatever it holds
     StartUnits units = StartUnits::Saved; // the last of --metric and --imperial wins
+    bool quietResults = false;            // screen readers are not told the results after a step
     std::string error;                    // for Error: what was wrong, one line
 };
 

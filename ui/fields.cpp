@@ -104,6 +104,10 @@ LRESULT CALLBACK InputEditProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         ReadInputs();
         SolveTrap();
         ShowResults();
+        // Screen readers speak the turns and the cable length once the focus has moved.
+        NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, g_turnsEdit, OBJID_CLIENT, CHILDID_SELF);
+        NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, g_cableLengthEdit, OBJID_CLIENT,
+                       CHILDID_SELF);
         g_focusIndex = InputIndex(window);
         if (GetKeyState(VK_SHIFT) < 0) {
             --g_focusIndex;

@@ -435,6 +435,8 @@ void Pick(HWND combo, bool mouse) {
         changed = state->highlight != state->selection;
         state->selection = state->highlight;
         InvalidateRect(combo, nullptr, FALSE);
+        if (changed)
+            NotifyWinEvent(EVENT_OBJECT_SELECTION, combo, OBJID_CLIENT, CHILDID_SELF);
     }
     Notify(combo, CBN_SELENDOK);
     RollUp(combo);
@@ -451,6 +453,7 @@ void ChangeSelection(HWND combo, int item) {
         return;
     state->selection = item;
     InvalidateRect(combo, nullptr, FALSE);
+    NotifyWinEvent(EVENT_OBJECT_SELECTION, combo, OBJID_CLIENT, CHILDID_SELF);
     Notify(combo, CBN_SELENDOK);
     if (IsWindow(combo))
         Notify(combo, CBN_SELCHANGE);
@@ -458,8 +461,11 @@ void ChangeSelection(HWND combo, int item) {
 
 // The selection set by a message: no notification.
 void SetSelection(HWND combo, ComboState& state, int item) {
+    bool changed = state.selection != item;
     state.selection = item;
     InvalidateRect(combo, nullptr, FALSE);
+    if (changed)
+        NotifyWinEvent(EVENT_OBJECT_SELECTION, combo, OBJID_CLIENT, CHILDID_SELF);
     if (state.dropped) {
         state.highlight = item;
         InvalidateList(state);

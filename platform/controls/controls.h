@@ -13,3 +13,7 @@ LRESULT CALLBACK ComboBoxWndProc(HWND window, UINT message, WPARAM wParam, LPARA
 // platform/user/window_internal.h). A display gives it to the window manager
 // (SetSystemClassRegistrar), which calls it once, before it first looks a class up.
 void RegisterControlClasses();
+
+// Where an edit control's caret is (the end of the selection that moves), in characters;
+// -1 when the window is no edit control made by EditWndProc.
+int EditCaretOffset(HWND window);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 #include <string>
 
 namespace {
@@ -212,6 +213,7 @@ void SelectionMoved(HWND window, EditState& s, bool scroll) {
         ScrollToCaret(window, s);
     PlaceCaret(window, s);
     Redraw(window);
+    NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, window, OBJID_CARET, CHILDID_SELF);
 }
 
 void SetSelection(HWND window, EditState& s, size_t anchor, size_t caret, bool scroll) {
@@ -303,6 +305,7 @@ bool Replace(HWND window, EditState& s, size_t from, size_t to, const std::strin
         break;
     }
     current->text.replace(from, to - from, insert, 0, count);
+    NotifyTextChange(window, from, to - from, count);
     current->anchor = history == History::Undo ? from : from + count;
     current->caret = from + count;
     SelectionMoved(window, *current, true);
@@ -642,7 +645,9 @@ LRESULT CALLBACK EditWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         const char* text = reinterpret_cast<const char*>(lParam);
         size_t length = text ? strnlen(text, kCapacity + 1) : 0;
         bool whole = length <= kCapacity;
+        size_t before = s->text.size();
         s->text.assign(text ? text : "", std::min(length, kCapacity));
+        NotifyTextChange(window, 0, before, s->text.size());
         EmptyEditUndo(s->undo); // the program's text is not the user's to take back
         s->anchor = s->caret = 0;
         s->first = 0;
@@ -788,4 +793,12 @@ LRESULT CALLBACK EditWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
+}
+
+int EditCaretOffset(HWND window) {
+    char name[8];
+    if (GetClassNameA(window, name, sizeof name) == 0 || strcasecmp(name, "Edit") != 0)
+        return -1;
+    EditState* s = State(window);
+    return s ? (int)s->caret : -1;
 }

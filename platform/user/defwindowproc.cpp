@@ -67,6 +67,7 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
         return 0;
     case WM_SETTEXT:
         SetText(window, reinterpret_cast<LPCSTR>(lParam));
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_WINDOW, CHILDID_SELF);
         return TRUE;
     case WM_GETTEXT:
         return CopyWindowText(record->text, wParam, reinterpret_cast<LPSTR>(lParam));

@@ -31,6 +31,9 @@ void WmSetFocusWindow(HWND window) {
     if (wm.focus != window || !WmFind(window))
         return;
     SendMessageA(window, WM_SETFOCUS, (WPARAM)(WmFind(previous) ? previous : nullptr), 0);
+    // A window that passed the focus on at once never had it.
+    if (wm.focus == window && WmFind(window))
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void WmActivate(HWND window, int how, bool giveFocus) {
@@ -47,6 +50,8 @@ void WmActivate(HWND window, int how, bool giveFocus) {
     if (window && !WmFind(window))
         window = nullptr;
     wm.active = window;
+    // Before the window hears of it: its activation gives the focus, which comes second.
+    NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, window, OBJID_WINDOW, CHILDID_SELF);
     if (window) {
         BringToTop(window);
         WPARAM state = MAKEWPARAM(how, IsIconic(window) ? 1 : 0);

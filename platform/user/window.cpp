@@ -33,6 +33,7 @@ void FreeWindow(HWND handle) {
         DeleteObject(record->dialog->font);
     if (topLevel)
         CurrentDisplay().WindowDestroyed(handle);
+    NotifyWinEvent(EVENT_OBJECT_DESTROY, handle, OBJID_WINDOW, CHILDID_SELF);
 }
 
 // WM_DESTROY to the window, then to each child's subtree: parents before children.
@@ -221,6 +222,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         return nullptr;
     if (!child)
         CurrentDisplay().WindowMoved(handle, WmFind(handle)->rect);
+    NotifyWinEvent(EVENT_OBJECT_CREATE, handle, OBJID_WINDOW, CHILDID_SELF);
     if (style & WS_VISIBLE)
         ShowWindow(handle, (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOW);
     return WmFind(handle) ? handle : nullptr;

@@ -58,3 +58,24 @@ BOOL GetDialogBaseUnits(HWND dialog, int* baseX, int* baseY);
 // resource (a BITMAPINFOHEADER with twice the height, the palette, the colour bits and
 // the transparency mask). FALSE when the handle is no icon or cursor.
 BOOL GetIconImage(HICON icon, int* width, int* height, std::vector<BYTE>* image);
+
+// What NotifyWinEvent tells, and more for an edit's text: a change of its text
+// (EVENT_OBJECT_VALUECHANGE with the object OBJID_CLIENT) also says where, in characters:
+// removed characters from start were replaced by inserted ones.
+struct AccessEvent {
+    DWORD event = 0;
+    HWND window = nullptr;
+    LONG object = OBJID_CLIENT;
+    LONG child = CHILDID_SELF;
+    bool textChange = false;
+    size_t start = 0;
+    size_t removed = 0;
+    size_t inserted = 0;
+};
+// The one follower of the windows' events (an accessibility layer), or nullptr for none.
+// It is called on the program's thread, in the middle of what happened: it may read
+// windows but must not change them.
+void SetAccessHook(void (*hook)(const AccessEvent& event));
+void NotifyAccess(const AccessEvent& event);
+// An edit's text changed: removed characters at start became inserted ones.
+void NotifyTextChange(HWND window, size_t start, size_t removed, size_t inserted);

@@ -36,6 +36,7 @@ void Hide(HWND window) {
     bool topLevel = WmIsTopLevel(*record);
     HWND parent = record->parent;
     record->style &= ~WS_VISIBLE;
+    NotifyWinEvent(EVENT_OBJECT_HIDE, window, OBJID_WINDOW, CHILDID_SELF);
     if (topLevel) {
         CurrentDisplay().WindowShown(window, false, (record->style & WS_MINIMIZE) != 0);
         if (Wm().active == window)
@@ -91,6 +92,8 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
             CurrentDisplay().WindowShown(window, true, minimized);
         WmInvalidate(window, nullptr, true);
     }
+    if (!wasVisible)
+        NotifyWinEvent(EVENT_OBJECT_SHOW, window, OBJID_WINDOW, CHILDID_SELF);
     if (!topLevel)
         return wasVisible;
 

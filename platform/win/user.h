@@ -483,6 +483,23 @@
 #define DFCS_PUSHED 0x0200
 #define DFCS_FLAT 0x4000
 
+// Accessibility events (NotifyWinEvent) and the objects they name.
+#define EVENT_SYSTEM_FOREGROUND 0x0003
+#define EVENT_OBJECT_CREATE 0x8000
+#define EVENT_OBJECT_DESTROY 0x8001
+#define EVENT_OBJECT_SHOW 0x8002
+#define EVENT_OBJECT_HIDE 0x8003
+#define EVENT_OBJECT_FOCUS 0x8005
+#define EVENT_OBJECT_SELECTION 0x8006
+#define EVENT_OBJECT_LOCATIONCHANGE 0x800B
+#define EVENT_OBJECT_NAMECHANGE 0x800C
+#define EVENT_OBJECT_VALUECHANGE 0x800E
+#define EVENT_OBJECT_LIVEREGIONCHANGED 0x8019
+#define OBJID_WINDOW 0
+#define OBJID_CARET ((LONG)0xFFFFFFF8)
+#define OBJID_CLIENT ((LONG)0xFFFFFFFC)
+#define CHILDID_SELF 0
+
 // ---- Functions ---------------------------------------------------------------------------
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass);
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance);
@@ -610,6 +627,10 @@ HANDLE WINAPI SetClipboardData(UINT format, HANDLE data);
 BOOL WINAPI IsClipboardFormatAvailable(UINT format);
 
 BOOL WINAPI WinHelpA(HWND window, LPCSTR helpFile, UINT command, ULONG_PTR data);
+
+// Tells whoever follows the windows for accessibility (a screen reader's bridge) that
+// something happened to an object of a window; nothing when no one follows them.
+void WINAPI NotifyWinEvent(DWORD event, HWND window, LONG idObject, LONG idChild);
 
 // The program's entry point, which our main() calls.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showMode);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The Win32 layer's folders depend one way: kernel <- gdi <- draw <- user <- controls <-
-display/*. Fails when a file includes a header of a folder above its own (or of a sibling
+display/*, access. Fails when a file includes a header of a folder above its own (or of a sibling
 display), when the folders' include graph has a cycle, and, given the folders' static
 libraries, when one of them calls a function that only a library above it defines.
 
@@ -13,7 +13,7 @@ import sys
 
 # Lower number: lower layer. win/ and winapi.h are the API every folder sees.
 LEVELS = {"win": 0, "kernel": 1, "gdi": 2, "draw": 3, "user": 4, "controls": 5,
-          "display/headless": 6, "display/sdl": 6}
+          "display/headless": 6, "display/sdl": 6, "access": 6}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"platform/([^"]+)"', re.M)
 
 

@@ -71,12 +71,35 @@ TEST(StartOptions, ReadsEveryOptionAndRefusesTheRest) {
     }
 }
 
+TEST(StartOptions, QuietResultsGoesWithTheOthersAndTakesNoValue) {
+    struct Case {
+        std::vector<const char*> args;
+        StartAction action;
+        bool quiet;
+        StartUnits units;
+    };
+    const Case cases[] = {
+        {{}, StartAction::Run, false, StartUnits::Saved},
+        {{"--quiet-results"}, StartAction::Run, true, StartUnits::Saved},
+        {{"--metric", "--quiet-results", "--here"}, StartAction::Run, true, StartUnits::Metric},
+        {{"--quiet-results=yes"}, StartAction::Error, false, StartUnits::Saved},
+        {{"--quiet"}, StartAction::Error, false, StartUnits::Saved},
+    };
+    for (const Case& c : cases) {
+        StartOptions options = Parse(c.args);
+        SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+        EXPECT_EQ(options.action, c.action);
+        EXPECT_EQ(options.quietResults, c.quiet);
+        EXPECT_EQ(options.units, c.units);
+    }
+}
+
 TEST(StartOptions, HelpNamesEveryOptionAndWhereTheFilesLive) {
     std::string usage = StartUsageText();
     EXPECT_EQ(usage.rfind("Usage: quorvin ", 0), 0u);
     for (const char* word :
-         {"--here", "--metric", "--imperial", "--help", "--version", "coaxtype.tbl", "Quorvin.ini",
-          "$XDG_CONFIG_HOME/quorvin", "~/.config/quorvin"})
+         {"--here", "--metric", "--imperial", "--quiet-results", "--help", "--version",
+          "coaxtype.tbl", "Quorvin.ini", "$XDG_CONFIG_HOME/quorvin", "~/.config/quorvin"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 

@@ -8,6 +8,8 @@
 #include "platform/display/sdl/sdl_destroyed.h"
 #include "platform/display/sdl/sdl_requests.h"
 #include "platform/display/sdl/sdl_video.h"
+#include "platform/display/sdl/sdl_title.h"
+#include "platform/display/sdl/sdl_wait.h"
 
 namespace {
 
@@ -90,8 +92,19 @@ bool SdlDisplay::NextEvent(DisplayEvent& event, bool wait) {
         if (!wait || TopLevelWindows().empty())
             return false;
         windows_.PresentPending();
-        if (SDL_WaitEventTimeout(&sdlEvent, WaitMilliseconds))
-            Handle(sdlEvent);
+        const SdlWaiter* waiter = CurrentSdlWaiter();
+        int descriptor = waiter ? ConnectionDescriptor() : -1;
+        if (descriptor < 0) {
+            if (SDL_WaitEventTimeout(&sdlEvent, WaitMilliseconds))
+                Handle(sdlEvent);
+            continue;
+        }
+        // Showing the windows may have read input from the connection into Xlib's queue,
+        // where the descriptor no longer shows it: SDL takes it first.
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(&sdlEvent, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+            continue;
+        waiter->wait(descriptor, WaitMilliseconds);
     }
 }
 
@@ -119,6 +132,10 @@ void SdlDisplay::Handle(const SDL_Event& event) {
     }
     QueuedEvents following;
     input_.Translate(event, following, *this, pending_);
+}
+
+int SdlDisplay::ConnectionDescriptor() {
+    return DesktopConnectionDescriptor(windows_.AnyWindow());
 }
 
 POINT SdlDisplay::ClientOrigin(HWND window) const {

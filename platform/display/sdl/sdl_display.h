@@ -39,6 +39,8 @@ class SdlDisplay final : public Display, private SdlWindowLookup {
     // One event from SDL's queue. First a window whose SDL window something outside the
     // program destroyed is closed, as its close box would close it.
     void Handle(const SDL_Event& event);
+    // The X connection's file descriptor, -1 when there is none to wait on.
+    int ConnectionDescriptor();
 
     bool open_ = false;
     DisplayMetrics metrics_;

@@ -1,6 +1,7 @@
 // Requests for the program's windows, carried out by the desktop display on the program's
 // thread.
 #include "platform/display/sdl/sdl_requests.h"
+#include "platform/display/sdl/sdl_wait.h"
 
 #include "platform/user/window_internal.h"
 
@@ -40,6 +41,7 @@ void RequestSdlClose() {
         wake.type = SDL_USEREVENT;
         SDL_PushEvent(&wake);
     }
+    WakeSdlWaiter();
 }
 
 void SdlRequestQueueOpen(bool open) {

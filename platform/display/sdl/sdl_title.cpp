@@ -72,3 +72,11 @@ void SetFrameControls(SDL_Window* window, unsigned long style) {
                     reinterpret_cast<const unsigned char*>(hints), 5);
     XFlush(x);
 }
+
+int DesktopConnectionDescriptor(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return -1;
+    return ConnectionNumber(info.info.x11.display);
+}

@@ -12,3 +12,6 @@ void SetUtf8Title(SDL_Window* window, const char* utf8);
 // box with WS_SYSMENU, minimise with WS_MINIMIZEBOX, maximise with WS_MAXIMIZEBOX, a
 // sizing border with WS_THICKFRAME. Set before the window is first shown.
 void SetFrameControls(SDL_Window* window, unsigned long style);
+
+// The file descriptor of the X connection a window is shown through; -1 for none.
+int DesktopConnectionDescriptor(SDL_Window* window);

@@ -300,3 +300,11 @@ void SdlWindows::Release(Entry& shown) {
         SDL_DestroyWindow(shown.window);
     shown = Entry{};
 }
+
+SDL_Window* SdlWindows::AnyWindow() const {
+    for (const auto& [window, shown] : windows_) {
+        if (shown.window && !shown.gone)
+            return shown.window;
+    }
+    return nullptr;
+}

@@ -47,6 +47,8 @@ class SdlWindows {
 
     HWND WindowFor(Uint32 windowId) const;
     bool IsPopup(HWND window) const;
+    // One of the SDL windows shown, nullptr when there is none.
+    SDL_Window* AnyWindow() const;
     void DestroyAll();
 
   private:
