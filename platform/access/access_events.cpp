@@ -177,14 +177,20 @@ void SelectionChanged(HWND combo) {
 
 // What a field says when its value is spoken: its name, its value and its unit.
 std::string Spoken(HWND field) {
-    std::string text;
+    std::vector<std::string> parts;
     if (HWND label = NamingLabel(field))
-        text = CaptionUtf8(label);
-    std::string value = AnsiToUtf8(WindowText(field));
-    if (!value.empty())
-        text += (text.empty() ? "" : " ") + value;
+        parts.push_back(CaptionUtf8(label));
+    parts.push_back(AnsiToUtf8(WindowText(field)));
     if (HWND unit = UnitLabel(field))
-        text += " " + CaptionUtf8(unit);
+        parts.push_back(CaptionUtf8(unit));
+    std::string text;
+    for (const std::string& part : parts) {
+        if (part.empty())
+            continue;
+        if (!text.empty())
+            text.push_back(' ');
+        text.append(part);
+    }
     return text;
 }
 
@@ -201,7 +207,9 @@ void Announce() {
         std::string spoken = Spoken(field);
         if (spoken.empty())
             continue;
-        text += (text.empty() ? "" : ", ") + spoken;
+        if (!text.empty())
+            text.append(", ");
+        text.append(spoken);
         top = TopWindowOf(field);
     }
     AtkObject* object = top ? ObjectOfWindow(top) : nullptr;

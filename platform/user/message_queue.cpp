@@ -186,3 +186,7 @@ DWORD WmMessageTime() {
 void WmQueueInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     TheQueue().input.push_back(Stamp(window, message, wParam, lParam));
 }
+
+bool MessagesWaiting() {
+    return WmHasQueuedWork();
+}

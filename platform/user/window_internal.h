@@ -59,6 +59,11 @@ BOOL GetDialogBaseUnits(HWND dialog, int* baseX, int* baseY);
 // the transparency mask). FALSE when the handle is no icon or cursor.
 BOOL GetIconImage(HICON icon, int* width, int* height, std::vector<BYTE>* image);
 
+// Whether a message waits for the program: posted, input, a quit request or a window to
+// paint. A display that served something else while it waited (a screen reader's
+// request, which may post a message) returns from its wait when one does.
+bool MessagesWaiting();
+
 // What NotifyWinEvent tells, and more for an edit's text: a change of its text
 // (EVENT_OBJECT_VALUECHANGE with the object OBJID_CLIENT) also says where, in characters:
 // removed characters from start were replaced by inserted ones.

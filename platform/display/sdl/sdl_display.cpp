@@ -105,6 +105,9 @@ bool SdlDisplay::NextEvent(DisplayEvent& event, bool wait) {
         if (SDL_PeepEvents(&sdlEvent, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
             continue;
         waiter->wait(descriptor, WaitMilliseconds);
+        // What the waiter served may have left the program a message: it comes first.
+        if (MessagesWaiting())
+            return false;
     }
 }
 

@@ -18,8 +18,9 @@ class SdlDisplay final : public Display, private SdlWindowLookup {
     bool CanShowWindows() const override { return open_; }
     DisplayMetrics Metrics() const override { return metrics_; }
     // Input from the desktop. With wait, what needs painting is painted and shown first,
-    // then the display sleeps until the desktop has something; it only gives up (false)
-    // when no window is left that input could come to.
+    // then the display sleeps until the desktop has something; it gives up (false) when no
+    // window is left that input could come to, and, having served a waiter installed with
+    // SetSdlWaiter, when that left the program a message.
     bool NextEvent(DisplayEvent& event, bool wait) override;
     bool ClipboardText(std::string& text) const override;
     void SetClipboardText(const std::string* text) override;

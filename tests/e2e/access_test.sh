@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The program as a screen reader reads it: on a private session bus with an accessibility
+# bus, a virtual X server and a window manager, access_test.py reads the window through
+# AT-SPI and drives it with xdotool (the tree, the names, the values, the list, the focus,
+# the text events, the announcement after a step, and Exit's action).
+# Skipped (status 77) where the accessibility packages are not installed.
+#
+# Usage: access_test.sh QUORVIN SOURCE_DIR
+# Needs (Debian): at-spi2-core dbus python3-pyatspi gir1.2-atspi-2.0 xvfb xauth xdotool openbox
+set -uo pipefail
+export LC_ALL=C.UTF-8
+SELF=$(realpath "$0")
+LAUNCHER=/usr/libexec/at-spi-bus-launcher
+PYTHON=/usr/bin/python3 # Debian's, which has pyatspi
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Waits until a condition holds, looking again every tenth of a second, for at most
+# SECONDS: wait_for SECONDS COMMAND...
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+if [ "${1:-}" = --inner ]; then
+    QUORVIN=$2
+    WORK=$3
+    CABLES=$4
+    CABLE=$5
+    pids=()
+    trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done' EXIT
+    "$LAUNCHER" --launch-immediately >"$WORK/launcher.log" 2>&1 &
+    pids+=($!)
+    bus_up() {
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+            org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true
+    }
+    wait_for 20 bus_up || fail "the accessibility bus did not start"
+    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    pids+=($!)
+    wait_for 20 wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start"
+    "$PYTHON" -W ignore::DeprecationWarning "$(dirname "$SELF")/access_test.py" \
+        "$QUORVIN" "$WORK/run" "$CABLES" "$CABLE"
+    exit $?
+fi
+
+if [ $# -lt 2 ]; then
+    echo "usage: $0 QUORVIN SOURCE_DIR" >&2
+    exit 2
+fi
+QUORVIN=$(realpath "$1")
+SOURCE=$(realpath "$2")
+[ -x "$QUORVIN" ] || fail "no program at $QUORVIN"
+
+missing=""
+for tool in dbus-run-session dbus-send xvfb-run xdotool openbox wmctrl; do
+    command -v "$tool" >/dev/null || missing+=" $tool"
+done
+[ -x "$LAUNCHER" ] || missing+=" $LAUNCHER"
+"$PYTHON" -W ignore::DeprecationWarning -c 'import pyatspi' 2>/dev/null || missing+=" pyatspi"
+if [ -n "$missing" ]; then
+    echo "SKIPPED: the accessibility stack is not installed (missing:$missing)"
+    exit 77
+fi
+
+WORK=$(mktemp -d)
+keep() { [ "${QUORVIN_E2E_KEEP:-0}" = 1 ]; }
+trap 'if keep; then echo "kept in $WORK"; else rm -rf "$WORK"; fi' EXIT
+mkdir -p "$WORK/run" "$WORK/home"
+cp "$SOURCE/data/coaxtype.tbl" "$WORK/run/"
+cables=$(grep -v '^;' "$SOURCE/data/coaxtype.tbl" | grep -c $'\t')
+# The settings choose the table's second cable, which the list must show selected.
+cable=$(grep -v '^;' "$SOURCE/data/coaxtype.tbl" | grep $'\t' | sed -n 2p | cut -f1)
+printf 'coaxchoice\t%s\r\n' "$cable" >"$WORK/run/Quorvin.ini"
+# A home of its own: the launcher keeps its socket under ~/.cache/at-spi.
+env -u XDG_RUNTIME_DIR HOME="$WORK/home" dbus-run-session -- \
+    xvfb-run -a -s "-screen 0 1024x768x24" bash "$SELF" --inner "$QUORVIN" "$WORK" "$cables" "$cable"
+status=$?
+if [ $status -ne 0 ]; then
+    cat "$WORK/run/stderr.txt" >&2 2>/dev/null
+    QUORVIN_E2E_KEEP=1
+    fail "the program does not read as it should (kept in $WORK)"
+fi
+echo "PASS"
