@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The program as a screen reader reads it: on a private session bus with an accessibility
-# bus, a virtual X server and a window manager, access_test.py reads the window through
+# The program as a screen reader reads it: on a private session bus (dbus-run-session) with
+# an accessibility bus, a virtual X server of its own (Xvfb) and a window manager, access_test.py reads the window through
 # AT-SPI and drives it with xdotool (the tree, the names, the values, the list, the focus,
 # the text events, the announcement after a step, and Exit's action).
 # Skipped (status 77) where the accessibility packages are not installed.
 #
 # Usage: access_test.sh QUORVIN SOURCE_DIR
-# Needs (Debian): at-spi2-core dbus python3-pyatspi gir1.2-atspi-2.0 xvfb xauth xdotool openbox
+# Needs (Debian): at-spi2-core dbus python3-pyatspi gir1.2-atspi-2.0 xvfb x11-utils xdotool
+# openbox wmctrl
 set -uo pipefail
 export LC_ALL=C.UTF-8
 SELF=$(realpath "$0")
@@ -36,6 +37,21 @@ if [ "${1:-}" = --inner ]; then
     CABLE=$5
     pids=()
     trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done' EXIT
+    # The server takes a free display number itself and says which. Servers that others
+    # start at the same moment may still take it from under it: then it starts again.
+    server_up() {
+        rm -f "$WORK/display"
+        Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$WORK/display" \
+            2>>"$WORK/xvfb.log" &
+        server=$!
+        wait_for 20 test -s "$WORK/display" &&
+            wait_for 10 xdpyinfo -display ":$(cat "$WORK/display")" >/dev/null 2>&1 && return 0
+        kill "$server" 2>/dev/null
+        return 1
+    }
+    server_up || server_up || server_up || fail "the X server did not start"
+    pids+=("$server")
+    export DISPLAY=":$(cat "$WORK/display")"
     "$LAUNCHER" --launch-immediately >"$WORK/launcher.log" 2>&1 &
     pids+=($!)
     bus_up() {
@@ -60,7 +76,7 @@ SOURCE=$(realpath "$2")
 [ -x "$QUORVIN" ] || fail "no program at $QUORVIN"
 
 missing=""
-for tool in dbus-run-session dbus-send xvfb-run xdotool openbox wmctrl; do
+for tool in dbus-run-session dbus-send Xvfb xdpyinfo xdotool openbox wmctrl; do
     command -v "$tool" >/dev/null || missing+=" $tool"
 done
 [ -x "$LAUNCHER" ] || missing+=" $LAUNCHER"
@@ -80,8 +96,8 @@ cables=$(grep -v '^;' "$SOURCE/data/coaxtype.tbl" | grep -c $'\t')
 cable=$(grep -v '^;' "$SOURCE/data/coaxtype.tbl" | grep $'\t' | sed -n 2p | cut -f1)
 printf 'coaxchoice\t%s\r\n' "$cable" >"$WORK/run/Quorvin.ini"
 # A home of its own: the launcher keeps its socket under ~/.cache/at-spi.
-env -u XDG_RUNTIME_DIR HOME="$WORK/home" dbus-run-session -- \
-    xvfb-run -a -s "-screen 0 1024x768x24" bash "$SELF" --inner "$QUORVIN" "$WORK" "$cables" "$cable"
+env -u XDG_RUNTIME_DIR -u DISPLAY -u WAYLAND_DISPLAY HOME="$WORK/home" dbus-run-session -- \
+    bash "$SELF" --inner "$QUORVIN" "$WORK" "$cables" "$cable"
 status=$?
 if [ $status -ne 0 ]; then
     cat "$WORK/run/stderr.txt" >&2 2>/dev/null
