@@ -13,11 +13,12 @@ PACKAGES=(
     desktop-file-utils appstream man-db dpkg-dev lintian librsvg2-bin
     clang libclang-rt-14-dev
     nsis zip unzip file
+    libatk1.0-dev libatk-bridge2.0-dev at-spi2-core dbus python3-pyatspi gir1.2-atspi-2.0
 )
 # What building and running need, without the tests (scripts/run, scripts/package).
 RUN_PACKAGES=(
     cmake make g++ pkg-config libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev
-    fonts-dejavu-core fonts-liberation2 librsvg2-bin
+    fonts-dejavu-core fonts-liberation2 librsvg2-bin libatk1.0-dev libatk-bridge2.0-dev
 )
 
 missing_packages() {
