@@ -9,9 +9,13 @@
 # Needs (Debian): at-spi2-core dbus python3-pyatspi gir1.2-atspi-2.0 xvfb x11-utils xdotool
 # openbox wmctrl
 set -uo pipefail
-export LC_ALL=C.UTF-8
+export LC_ALL=C # as the other desktop tests: Python reads and prints UTF-8 in it all the same
 SELF=$(realpath "$0")
 LAUNCHER=/usr/libexec/at-spi-bus-launcher
+# Under LeakSanitizer (the sanitizer build): one leak of SDL's title setter is known.
+# Its stack is only seen whole when every allocation's is taken the slow way.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$SELF")/access_lsan.supp"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 PYTHON=/usr/bin/python3 # Debian's, which has pyatspi
 
 fail() {
