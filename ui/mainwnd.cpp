@@ -46,24 +46,6 @@ static void KeepOwnValues() {
         memcpy(g_design.coaxchoice, g_cableTable.rows[0].name, COAXCHOICE_SIZE);
 }
 
-static bool IsResultField(HWND control) {
-    HWND results[] = {g_turnsEdit,           g_coilLengthEdit,    g_cableLengthEdit,
-                      g_lengthInfluenceEdit, g_turnInfluenceEdit, g_lengthToDiameterEdit,
-                      g_inductanceEdit,      g_capacitanceEdit,   g_reactanceEdit};
-    for (HWND result : results) {
-        if (result == control)
-            return true;
-    }
-    return false;
-}
-
-// The results are black on pale yellow.
-static LRESULT ResultColors(HDC dc) {
-    SetTextColor(dc, 0);
-    SetBkColor(dc, GetNearestColor(dc, HIGHLIGHT_COLOR));
-    return (LRESULT)g_highlightBrush;
-}
-
 static bool IsRingControl(HWND control) {
     for (int i = 0; i < FOCUS_RING_SIZE; ++i) {
         if (g_focusRing[i] == control)
@@ -111,12 +93,11 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         // black on pale yellow.
         if (IsRingControl((HWND)lParam))
             return DefWindowProcA(window, message, wParam, lParam);
-        return ResultColors((HDC)wParam);
+        SetTextColor((HDC)wParam, 0);
+        SetBkColor((HDC)wParam, GetNearestColor((HDC)wParam, HIGHLIGHT_COLOR));
+        return (LRESULT)g_highlightBrush;
 
     case WM_CTLCOLORSTATIC:
-        // The results are read-only fields, which ask here.
-        if (IsResultField((HWND)lParam))
-            return ResultColors((HDC)wParam);
         return (LRESULT)g_staticBrush;
     }
     return DefWindowProcA(window, message, wParam, lParam);

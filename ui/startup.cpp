@@ -121,27 +121,20 @@ static void SubclassEdit(HWND edit, WNDPROC procedure) {
     SetWindowLongA(edit, GWL_WNDPROC, (LONG_PTR)procedure);
 }
 
-// A result field only shows a value: read-only, so that screen readers say so; it keeps
-// its colours (MainWndProc answers WM_CTLCOLORSTATIC for it).
-static void SubclassResult(HWND edit) {
-    SubclassEdit(edit, OutputEditProc);
-    SendMessageA(edit, EM_SETREADONLY, TRUE, 0);
-}
-
 void SubclassFields() {
     g_editProc = (WNDPROC)SetWindowLongA(g_frequencyEdit, GWL_WNDPROC, (LONG_PTR)InputEditProc);
     SubclassEdit(g_formdiamEdit, InputEditProc);
     SubclassEdit(g_coaxdiamEdit, InputEditProc);
     SubclassEdit(g_capunitEdit, InputEditProc);
-    SubclassResult(g_turnsEdit);
-    SubclassResult(g_coilLengthEdit);
-    SubclassResult(g_cableLengthEdit);
-    SubclassResult(g_lengthInfluenceEdit);
-    SubclassResult(g_turnInfluenceEdit);
-    SubclassResult(g_lengthToDiameterEdit);
-    SubclassResult(g_inductanceEdit);
-    SubclassResult(g_capacitanceEdit);
-    SubclassResult(g_reactanceEdit);
+    SubclassEdit(g_turnsEdit, OutputEditProc);
+    SubclassEdit(g_coilLengthEdit, OutputEditProc);
+    SubclassEdit(g_cableLengthEdit, OutputEditProc);
+    SubclassEdit(g_lengthInfluenceEdit, OutputEditProc);
+    SubclassEdit(g_turnInfluenceEdit, OutputEditProc);
+    SubclassEdit(g_lengthToDiameterEdit, OutputEditProc);
+    SubclassEdit(g_inductanceEdit, OutputEditProc);
+    SubclassEdit(g_capacitanceEdit, OutputEditProc);
+    SubclassEdit(g_reactanceEdit, OutputEditProc);
 }
 
 void PlaceInitialFocus() {

@@ -157,17 +157,19 @@ gint GetIndexInParent(AtkObject* object) {
     }
 }
 
+// A field that only shows a value: read-only, or no tab stop. The keyboard never reaches
+// a field that is no tab stop, and in our dialogs such a field hands the focus back when it
+// is clicked: it is read, not edited.
 bool ReadOnly(HWND edit) {
-    return (GetWindowLongA(edit, GWL_STYLE) & ES_READONLY) != 0;
+    DWORD style = (DWORD)GetWindowLongA(edit, GWL_STYLE);
+    return (style & ES_READONLY) || !(style & WS_TABSTOP);
 }
 
-// Whether the user can give the window the focus: a read-only field that is no tab stop
-// only shows a result.
+// Whether the user can give the window the focus: a field that only shows a value cannot.
 bool Focusable(QvAccessible* self) {
-    DWORD style = (DWORD)GetWindowLongA(self->window, GWL_STYLE);
     switch (self->kind) {
     case AccessKind::Text:
-        return !(style & ES_READONLY) || (style & WS_TABSTOP);
+        return !ReadOnly(self->window);
     case AccessKind::Button:
     case AccessKind::Check:
     case AccessKind::Radio:
