@@ -13,6 +13,7 @@ PACKAGES=(
     desktop-file-utils appstream man-db dpkg-dev lintian librsvg2-bin
     clang libclang-rt-14-dev
     nsis zip unzip file
+    nec2c
 )
 # What building and running need, without the tests (scripts/run, scripts/package).
 RUN_PACKAGES=(
