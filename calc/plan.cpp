@@ -70,6 +70,8 @@ void Walk(const PlanInput* input, const double* sections, int band, double frequ
         if (j >= 1) {
             int trap = j - 1;
             double x = TrapReactance(&input->traps[trap], frequency);
+            if (trap != band)
+                x *= PLAN_TRAP_LOADING;
             theta = ThroughTrap(theta, x, arm->z0, trap == band);
             if (trap == band)
                 theta += correction;

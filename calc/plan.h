@@ -14,6 +14,12 @@
 // End correction: the reactance whose angle atan(PLAN_XEND / Z0) is added at the end of
 // the part of the arm active on a band. Calibrated against NEC-2.
 #define PLAN_XEND 23.0
+// A trap that the current passes through (on a band below its own) loads the wire this much
+// more than its reactance as a series element of the line would: the line model leaves out
+// the field the trap's voltage jump sets up along the wire. Calibrated against NEC-2 on two-
+// and three-band designs with coax and lumped traps (about 1.05 for a trap at twice the band's
+// frequency, less for heavier loading); 1.03 keeps every band of them within 0.4 %.
+#define PLAN_TRAP_LOADING 1.03
 // Average ground: relative permittivity and conductivity (S/m).
 #define PLAN_GROUND_PERMITTIVITY 13.0
 #define PLAN_GROUND_CONDUCTIVITY 0.005
