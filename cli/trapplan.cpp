@@ -6,7 +6,12 @@
 #include "calc/showtext.h"
 #include "calc/trap.h"
 #include "cli/numberfield.h"
+#include "cli/plan_nec.h"
+#include "cli/plan_svg.h"
 #include "cli/version.h"
+#ifdef TRAPPLAN_FINDS_INSTALLED_TABLE
+#include "start/datadir.h"
+#endif
 
 #include <dirent.h>
 #include <errno.h>
@@ -24,7 +29,7 @@ namespace {
 const char kVersion[] = QUORVIN_VERSION_TEXT("trapplan");
 
 const char kUsage[] =
-    "Usage: trapplan [--metric] [--csv] [--power W]\n"
+    "Usage: trapplan [--metric] [--csv] [--svg FILE] [--nec] [--power W]\n"
     "                [--cable NAME | --coax D --cap C] [--form D] [--trap L,C]...\n"
     "                [--trap-shift PCT] [--awg N | --wire-mm D] [--height H] [--q Q] BAND...\n"
     "       trapplan --help | --version\n"
@@ -37,9 +42,17 @@ const char kUsage[] =
     "Options:\n"
     "  --metric         cm and pF per metre for the cable and form, metres for the wire\n"
     "                   and the height (default inches, pF per foot and feet)\n"
-    "  --csv            four tables: sections, traps, bands, sensitivities\n"
-    "  --cable NAME     the cable from the cable table coaxtype.tbl in the current\n"
-    "                   directory (the start of its name, letters in either case)\n"
+    "  --csv            four tables: sections, traps, bands, sensitivities (and a fifth,\n"
+    "                   NEC-2's bands, with --nec)\n"
+    "  --svg FILE       write the SWR of every band against frequency to FILE, a picture\n"
+    "                   in SVG\n"
+    "  --nec            check the plan in NEC-2 with nec2c and refine the sections until\n"
+    "                   NEC-2 puts every band within 0.05 %; the tables show the refined\n"
+    "                   sections, NEC-2's resonances and SWR\n"
+    "  --cable NAME     the cable from the cable table coaxtype.tbl: the start of its\n"
+    "                   name, letters in either case; the table is the current\n"
+    "                   directory's, else the one in ~/.config/quorvin, else the one\n"
+    "                   installed with the program\n"
     "  --coax D         the cable's outer diameter (default 0.195 inch)\n"
     "  --cap C          the cable's capacitance per length (default 29.667 pF per foot)\n"
     "  --form D         the coil form's diameter (default 1.625 inch)\n"
@@ -59,15 +72,18 @@ const char kUsage[] =
     "Coax traps are seen at their terminals as 4 times the winding's inductance in\n"
     "parallel with a quarter of the cable's capacitance.\n"
     "\n"
-    "Exit status: 0 when the plan was printed; 1 when it could not be written; 2 for a\n"
-    "wrong option, a malformed number or a plan that cannot be made, which is named on\n"
-    "standard error.\n";
+    "Exit status: 0 when the plan was printed; 1 when it or the picture could not be\n"
+    "written; 2 for a wrong option, a malformed number or a plan that cannot be made;\n"
+    "3 when nec2c is missing, fails or cannot bring the bands within 0.05 %. The reason\n"
+    "is named on standard error.\n";
 
 const double kMetresPerFoot = METRES_PER_FOOT;
 
 struct Options {
     bool metric = false;
     bool csv = false;
+    const char* svg = nullptr;
+    bool nec = false;
     const char* cable = nullptr;
     double coax = 0, cap = 0, form = 0;
     bool haveCoax = false, haveCap = false, haveForm = false;
@@ -154,15 +170,20 @@ bool SameLetters(const char* a, const char* b, size_t count) {
     return true;
 }
 
-// The cable table's name in the current directory: "coaxtype.tbl", or the first name in
-// byte order that differs from it only in the case of its letters.
+bool Readable(const std::string& name) {
+    FILE* file = fopen(name.c_str(), "r");
+    if (file != nullptr)
+        fclose(file);
+    return file != nullptr;
+}
+
+// The cable table where the desktop program finds it: in the current directory
+// "coaxtype.tbl", or the first name in byte order that differs from it only in the case of
+// its letters; else the one in the configuration directory, else the installed one.
 std::string CableTableName() {
     const char name[] = "coaxtype.tbl";
-    FILE* file = fopen(name, "r");
-    if (file != nullptr) {
-        fclose(file);
+    if (Readable(name))
         return name;
-    }
     std::string found;
     if (DIR* dir = opendir(".")) {
         while (dirent* entry = readdir(dir)) {
@@ -173,7 +194,17 @@ std::string CableTableName() {
         }
         closedir(dir);
     }
-    return found.empty() ? name : found;
+    if (!found.empty())
+        return found;
+#ifdef TRAPPLAN_FINDS_INSTALLED_TABLE
+    std::string config = ConfigDirectory();
+    if (!config.empty() && Readable(config + "/" + name))
+        return config + "/" + name;
+    std::string installed = InstalledTablePath();
+    if (!installed.empty() && Readable(installed))
+        return installed;
+#endif
+    return name;
 }
 
 struct Cable {
@@ -279,6 +310,12 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
             o->metric = true;
         } else if (strcmp(arg, "--csv") == 0) {
             o->csv = true;
+        } else if (strcmp(arg, "--nec") == 0) {
+            o->nec = true;
+        } else if (strcmp(arg, "--svg") == 0) {
+            if (i + 1 >= argc)
+                return UsageError("%s needs a value", arg);
+            o->svg = argv[++i];
         } else if (strcmp(arg, "--cable") == 0 || strcmp(arg, "--coax") == 0 ||
                    strcmp(arg, "--cap") == 0 || strcmp(arg, "--form") == 0 ||
                    strcmp(arg, "--trap") == 0 || strcmp(arg, "--trap-shift") == 0 ||
@@ -358,11 +395,26 @@ struct TrapRow {
     double cable;     // F
 };
 
+// What NEC-2 says of one band of the refined plan.
+struct NecBand {
+    double resonance;  // MHz
+    double resistance; // Ohm, at the band's frequency
+    double swr;        // at the band's frequency
+    SwrCurve curve;    // the band's frequency +- 3 %
+};
+
 struct Plan {
     PlanInput input;
     PlanResult result;
     std::vector<TrapRow> traps;
+    bool nec = false;
+    int necRounds = 0;
+    std::vector<NecBand> necBands;
 };
+
+// Points either side of a band's frequency in the pictures' sweeps of +- 3 %.
+const int kModelHalfPoints = 60;
+const int kNecHalfPoints = 12;
 
 int MakePlan(const Options& o, Plan* plan) {
     std::vector<double> bands = o.bands;
@@ -445,6 +497,77 @@ int MakePlan(const Options& o, Plan* plan) {
     return 0;
 }
 
+// Refines the plan's sections in NEC-2 and sweeps each band there; false, with the message,
+// when NEC-2 cannot be run or does not settle.
+bool CheckWithNec(Plan* plan) {
+    PlanInput& in = plan->input;
+    PlanResult& r = plan->result;
+    double sections[PLAN_MAX_BANDS], resonances[PLAN_MAX_BANDS];
+    for (int i = 0; i < in.bandCount; ++i)
+        sections[i] = r.sections[i];
+    std::string error;
+    if (!RefineWithNec(&in, &r, sections, 0.0005, 6, &plan->necRounds, resonances, &error)) {
+        Fail("NEC-2: %s", error.c_str());
+        return false;
+    }
+    for (int i = 0; i < in.bandCount; ++i)
+        r.sections[i] = sections[i];
+    plan->nec = true;
+    for (int b = 0; b < in.bandCount; ++b) {
+        double target = in.bands[b] / 1e6;
+        double step = target * 0.03 / kNecHalfPoints;
+        std::vector<NecPoint> points;
+        if (!RunNec(NecDeck(&in, r.sections, target - kNecHalfPoints * step, step,
+                            2 * kNecHalfPoints + 1),
+                    &points, &error)) {
+            Fail("NEC-2: %s", error.c_str());
+            return false;
+        }
+        NecBand band = {resonances[b], 0, 0, {}};
+        for (const NecPoint& p : points) {
+            band.curve.mhz.push_back(p.mhz);
+            band.curve.swr.push_back(StandingWaveRatio(p.re, p.im));
+        }
+        // The middle of the sweep is the band's frequency itself.
+        const NecPoint& middle = points[std::min(points.size() - 1, (size_t)kNecHalfPoints)];
+        band.resistance = middle.re;
+        band.swr = StandingWaveRatio(middle.re, middle.im);
+        plan->necBands.push_back(band);
+    }
+    return true;
+}
+
+// The SVG picture of every band: the model's SWR, and NEC-2's beside it once checked.
+std::string Picture(const Plan& plan, const Options& o) {
+    const PlanInput& in = plan.input;
+    std::vector<SwrPanel> panels;
+    for (int b = 0; b < in.bandCount; ++b) {
+        SwrPanel panel = {};
+        panel.target = in.bands[b] / 1e6;
+        panel.predicted = PredictedResonance(&in, &plan.result, plan.result.sections, b) / 1e6;
+        for (int k = -kModelHalfPoints; k <= kModelHalfPoints; ++k) {
+            double f = in.bands[b] * (1 + 0.03 * k / kModelHalfPoints);
+            double re, im;
+            FeedImpedance(&in, plan.result.sections, b, f, &re, &im);
+            panel.model.mhz.push_back(f / 1e6);
+            panel.model.swr.push_back(StandingWaveRatio(re, im));
+        }
+        if (plan.nec) {
+            panel.nec = plan.necBands[b].curve;
+            panel.necResonance = plan.necBands[b].resonance;
+        }
+        panels.push_back(panel);
+    }
+    std::string title = "Trap dipole for";
+    for (int b = in.bandCount; b-- > 0;)
+        title += std::string(b + 1 < in.bandCount ? ", " : " ") + Number(in.bands[b] / 1e6, 3);
+    title += " MHz";
+    if (!plan.traps.empty())
+        title += plan.traps[0].coax ? ", coax traps" : ", lumped traps";
+    title += o.haveHeight ? ", over average ground" : ", in free space";
+    return PlanSvg(title, panels);
+}
+
 struct Unit {
     double perMetre;  // lengths
     const char* name; // "ft" or "m"
@@ -491,6 +614,14 @@ void AppendCsv(const Plan& plan, const Unit& u, std::string& out) {
             out += std::to_string(b + 1) + "," + std::to_string(s + 1) + "," +
                    Number(Sensitivity(&in, &r, b, s) * u.cutMetres / 1000, 3) + "\n";
     }
+    if (plan.nec) {
+        out += "\nband,nec_mhz,nec_resistance_ohm,nec_swr\n";
+        for (int b = 0; b < n; ++b) {
+            const NecBand& nb = plan.necBands[b];
+            out += std::to_string(b + 1) + "," + Number(nb.resonance, 3) + "," +
+                   Number(nb.resistance, 1) + "," + Number(nb.swr, 2) + "\n";
+        }
+    }
 }
 
 void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& out) {
@@ -519,7 +650,8 @@ void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& 
             out += line;
         }
     }
-    out += "Sections (each arm, from the feed outwards):\n";
+    out += plan.nec ? "Sections (each arm, from the feed outwards; refined with NEC-2):\n"
+                    : "Sections (each arm, from the feed outwards):\n";
     double from = 0;
     for (int i = 0; i < n; ++i) {
         from += r.sections[i];
@@ -528,7 +660,7 @@ void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& 
                  Number(from * u.perMetre, 3).c_str(), u.name);
         out += line;
     }
-    out += "Bands:\n";
+    out += plan.nec ? "Bands (the model):\n" : "Bands:\n";
     for (int b = 0; b < n; ++b) {
         double predicted = PredictedResonance(&in, &r, r.sections, b);
         double re, im;
@@ -538,6 +670,19 @@ void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& 
                  Number(in.bands[b] / 1e6, 3).c_str(), Number(predicted / 1e6, 3).c_str(),
                  Number(re, 1).c_str(), Number(StandingWaveRatio(re, im), 2).c_str());
         out += line;
+    }
+    if (plan.nec) {
+        snprintf(line, sizeof line, "NEC-2 (nec2c; the sections refined in %d round%s):\n",
+                 plan.necRounds, plan.necRounds == 1 ? "" : "s");
+        out += line;
+        for (int b = 0; b < n; ++b) {
+            const NecBand& nb = plan.necBands[b];
+            snprintf(line, sizeof line,
+                     "  band %d: %s MHz, resonance %s MHz, feed resistance %s Ohm, SWR %s\n", b + 1,
+                     Number(in.bands[b] / 1e6, 3).c_str(), Number(nb.resonance, 3).c_str(),
+                     Number(nb.resistance, 1).c_str(), Number(nb.swr, 2).c_str());
+            out += line;
+        }
     }
     snprintf(line, sizeof line, "Sensitivity (kHz the resonance rises per %s cut):\n", u.cut);
     out += line;
@@ -595,16 +740,37 @@ bool Write(const std::string& out) {
     return true;
 }
 
+// Writes the picture to name whole; false, with the message, when it cannot be.
+bool WritePicture(const char* name, const std::string& svg) {
+    FILE* file = fopen(name, "wb");
+    bool ok = file != nullptr && fwrite(svg.data(), 1, svg.size(), file) == svg.size();
+    int saved = errno;
+    if (file != nullptr && fclose(file) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok)
+        fprintf(stderr, "trapplan: cannot write the picture %s: %s\n", Shown(name).c_str(),
+                strerror(saved ? saved : EIO));
+    return ok;
+}
+
 int Run(int argc, char** argv) {
     Options o;
     bool done;
     int status = ReadOptions(argc, argv, &o, &done);
     if (status != 0 || done)
         return status;
+    if (o.nec && !NecAvailable())
+        return Fail("--nec needs nec2c, the NEC-2 program, on the PATH: install the package "
+                    "nec2c"),
+               3;
     Plan plan;
     status = MakePlan(o, &plan);
     if (status != 0)
         return status;
+    if (o.nec && !CheckWithNec(&plan))
+        return 3;
     if (o.haveHeight) {
         double lowest = PLAN_LIGHT_SPEED / plan.input.bands[plan.input.bandCount - 1];
         if (plan.input.height < 0.1 * lowest)
@@ -619,7 +785,11 @@ int Run(int argc, char** argv) {
         AppendCsv(plan, u, out);
     else
         AppendText(plan, o, u, out);
-    return Write(out) ? 0 : 1;
+    if (!Write(out))
+        return 1;
+    if (o.svg != nullptr && !WritePicture(o.svg, Picture(plan, o)))
+        return 1;
+    return 0;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """trapplan's plans checked in NEC-2 (nec2c): the resonance of every band against its
-target, the sensitivity table against a real 5 cm cut.
+target, before and after trapplan --nec refines the plan in NEC-2 itself; the sensitivity
+table against a real 5 cm cut; the voltage across each trap against NEC-2's current
+through it.
 
 Usage: nec_check.py TRAPPLAN
 
@@ -23,7 +25,7 @@ TRAP_SEGMENT = 0.05
 
 def run_plan(trapplan, args):
     out = subprocess.run([trapplan, "--csv", "--metric"] + args, capture_output=True,
-                         text=True)
+                         text=True, timeout=600)
     if out.returncode != 0:
         raise RuntimeError("trapplan %s: %s" % (" ".join(args), out.stderr))
     tables = [t.strip().split("\n") for t in out.stdout.strip().split("\n\n")]
@@ -115,14 +117,18 @@ def deck(sections, traps, q, radius, height, f1, df, count, fmax):
     return "\n".join(lines) + "\n", trap_segs
 
 
-def sweep(text):
+def nec_output(text):
     with tempfile.TemporaryDirectory() as d:
         src, out = os.path.join(d, "in.nec"), os.path.join(d, "out.txt")
         with open(src, "w") as f:
             f.write(text)
         subprocess.run(["nec2c", "-i" + src, "-o" + out], check=True, capture_output=True)
         with open(out) as f:
-            lines = f.read().split("\n")
+            return f.read().split("\n")
+
+
+def sweep(text):
+    lines = nec_output(text)
     freqs, z = [], []
     for i, line in enumerate(lines):
         if line.strip().startswith("FREQUENCY :"):
@@ -190,6 +196,62 @@ def check(trapplan, args, q, radius, height, tolerance, label, cut_check=False):
     return failures
 
 
+def trap_voltages(trapplan, args):
+    """trapplan's RMS voltage across each trap on each band at 100 W: {(band, trap): V}."""
+    out = subprocess.run([trapplan, "--metric"] + args, capture_output=True, text=True,
+                         check=True).stdout
+    volts = {}
+    lines = out.split("\n")
+    start = next(i for i, l in enumerate(lines) if l.startswith("Traps at 100 W"))
+    for line in lines[start + 1:]:
+        if not line.startswith("  band "):
+            break
+        band = int(line.split()[1].rstrip(":"))
+        for part in line.split(":", 1)[1].split(","):
+            words = part.split()
+            volts[(band - 1, int(words[1]) - 1)] = float(words[2])
+    return volts
+
+
+def check_trap_voltage(trapplan, args, q, radius, height, label):
+    """The voltage across each trap, within 20 % of NEC-2's: the trap segment's current times
+    the trap's impedance, scaled to 100 W into the feed."""
+    sections, traps, bands, _ = run_plan(trapplan, args)
+    volts = trap_voltages(trapplan, args)
+    failures = []
+    for b, row in enumerate(bands):
+        f = row[0]
+        text, trap_segs = deck(sections, traps, q, radius, height, f, 0.1, 1, bands[0][0])
+        lines = nec_output(text)
+        power = None
+        currents = {}
+        for i, line in enumerate(lines):
+            if "ANTENNA INPUT PARAMETERS" in line:
+                power = float(lines[i + 3].split()[10])
+            if "CURRENTS AND LOCATION" in line:
+                for row_text in lines[i + 5:]:
+                    v = row_text.split()
+                    if len(v) < 10:
+                        break
+                    currents[int(v[1])] = complex(float(v[6]), float(v[7]))
+        scale = math.sqrt(100 / power)
+        for t, (l, c) in enumerate(traps):
+            w = 2 * math.pi * f * 1e6
+            rp = q / math.sqrt(l * c) * l
+            z = 1 / (1 / rp + 1 / (1j * w * l) + 1j * w * c)
+            tag = trap_segs[t] + 1  # one segment a wire: the segment's number is its tag
+            nec_v = abs(currents[tag]) * abs(z) * scale / math.sqrt(2)
+            ours = volts[(b, t)]
+            print("%s: band %g MHz, trap %d: %.0f V, NEC-2 %.0f V" % (label, f, t + 1, ours,
+                                                                      nec_v))
+            if t > b:
+                continue  # beyond the band's own trap, where almost no current flows
+            if abs(ours - nec_v) > 0.2 * nec_v:
+                failures.append("%s: band %g MHz, trap %d: %.0f V across the trap, NEC-2 %.0f V"
+                                % (label, f, t + 1, ours, nec_v))
+    return failures
+
+
 def awg_radius(n):
     return 0.127e-3 * 92 ** ((36 - n) / 39) / 2
 
@@ -229,6 +291,21 @@ def main():
         if "--height" in args:
             args[args.index("--height") + 1] = str(height)  # metres, with --metric
         failures += check(trapplan, args, q, radius, height, tolerance, label, cuts)
+    refined = [
+        ("coax 80/40 m", ["3.7", "7.1", "--q", "100"], 100, r14, 0, 0.2),
+        ("coax 20/15/10 m over ground", ["14.15", "21.2", "28.5", "--form", "3.2", "--q", "100",
+                                         "--height", "10"], 100, r14, 10, 0.2),
+        ("lumped 160/80/40 m short", ["7.225", "3.825", "1.865", "--trap", "33,15", "--trap",
+                                      "74,24", "--q", "170"], 170, r14, 0, 0.2),
+    ]
+    # After --nec, NEC-2 with this script's own deck puts every band within tolerance.
+    for label, args, q, radius, height, tolerance in refined:
+        failures += check(trapplan, ["--nec"] + args, q, radius, height, tolerance,
+                          label + " --nec")
+    failures += check_trap_voltage(trapplan, ["3.7", "7.1", "--q", "100"], 100, r14, 0,
+                                   "coax 80/40 m")
+    failures += check_trap_voltage(trapplan, ["14.15", "21.2", "28.5", "--form", "3.2", "--q",
+                                              "100"], 100, r14, 0, "coax 20/15/10 m")
     for f in failures:
         print("FAIL: " + f)
     return 1 if failures else 0

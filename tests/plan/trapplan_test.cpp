@@ -17,8 +17,10 @@ struct Outcome {
 };
 
 // Runs trapplan with args in a directory of its own, holding table as coaxtype.tbl when
-// given; to replaces the redirection of standard output.
-Outcome RunTrapplan(const std::string& args, const std::string& table = "", std::string to = "") {
+// given; to replaces the redirection of standard output, and env comes before the command
+// (variables for it, or commands before it that may use $PWD, the directory).
+Outcome RunTrapplan(const std::string& args, const std::string& table = "", std::string to = "",
+                    const std::string& env = "") {
     char dir[] = "/tmp/trapplan_testXXXXXX";
     if (!mkdtemp(dir))
         return {"", "mkdtemp failed", -1};
@@ -27,8 +29,8 @@ Outcome RunTrapplan(const std::string& args, const std::string& table = "", std:
         std::ofstream(base + "/COAXTYPE.TBL") << table;
     if (to.empty())
         to = ">" + base + "/out";
-    std::string command = "cd " + base + " && " + std::string(TRAPPLAN_PATH) + " " + args + " " +
-                          to + " 2>" + base + "/err";
+    std::string command = "cd " + base + " && " + env + " " + std::string(TRAPPLAN_PATH) + " " +
+                          args + " " + to + " 2>" + base + "/err";
     int status = system(command.c_str());
     auto slurp = [](const std::string& path) {
         std::ifstream file(path);
@@ -133,9 +135,69 @@ TEST(Trapplan, BadInputIsNamedWithStatusTwoAndNoTable) {
     EXPECT_EQ(run.status, 0) << run.err;
     Outcome typed = RunTrapplan("--csv --coax 0.242 --cap 25.3 7.1 3.7");
     EXPECT_EQ(run.out, typed.out);
+    // Without a table in the current directory, the one where the desktop program keeps it.
+    Outcome kept =
+        RunTrapplan("--csv --cable rg-8 7.1 3.7", "", "",
+                    "mkdir -p cfg/quorvin && printf 'x\\t1\\t1\\nRG-8X\\t25.3\\t0.242\\n' "
+                    "> cfg/quorvin/coaxtype.tbl && XDG_CONFIG_HOME=$PWD/cfg");
+    EXPECT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(kept.out, typed.out);
+}
+
+TEST(Trapplan, PictureHasAPanelForEveryBand) {
+    char dir[] = "/tmp/trapplan_svgXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string name = std::string(dir) + "/plan.svg";
+    Outcome run = RunTrapplan("--svg " + name + " 7.1 3.7");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream file(name);
+    std::string svg(std::istreambuf_iterator<char>(file), {});
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    for (const char* band : {">7.100 MHz<", ">3.700 MHz<"})
+        EXPECT_NE(svg.find(band), std::string::npos) << band;
+    remove(name.c_str());
+    rmdir(dir);
+}
+
+// A stand-in for nec2c on the PATH: a script of its own in the run's directory.
+std::string FakeNec(const std::string& body) {
+    return "printf '#!/bin/sh\\n" + body +
+           "\\n' > nec2c && chmod +x nec2c && PATH=$PWD:/usr/bin:/bin";
+}
+
+TEST(Trapplan, NecThatCannotRunIsNamedWithStatusThree) {
+    struct {
+        const char* what;
+        std::string env;
+        const char* message;
+    } cases[] = {
+        {"missing", "PATH=/nonexistent",
+         "--nec needs nec2c, the NEC-2 program, on the PATH: "
+         "install the package nec2c"},
+        {"failing", FakeNec("exit 4"), "NEC-2: nec2c failed (exit status 4)"},
+        {"silent", FakeNec("exit 0"), "NEC-2: cannot read nec2c's output"},
+        {"talking nonsense",
+         FakeNec("for a; do case $a in -o*) echo nonsense > ${a#-o};; esac; done"),
+         "NEC-2: nec2c gave no feed impedance"},
+    };
+    for (const auto& c : cases) {
+        Outcome run = RunTrapplan("--nec 7.1 3.7", "", "", c.env);
+        EXPECT_EQ(run.status, 3) << c.what;
+        EXPECT_EQ(run.out, "") << c.what;
+        EXPECT_NE(run.err.find(std::string("trapplan: ") + c.message), std::string::npos)
+            << c.what << ": " << run.err;
+    }
 }
 
 TEST(Trapplan, OutputThatCannotBeWrittenIsAnError) {
+    Outcome picture = RunTrapplan("--svg /nonexistent/plan.svg 7.1 3.7");
+    EXPECT_EQ(picture.status, 1);
+    EXPECT_NE(picture.err.find("trapplan: cannot write the picture /nonexistent/plan.svg: No "
+                               "such file or directory"),
+              std::string::npos)
+        << picture.err;
+
     Outcome run = RunTrapplan("--csv 7.1 3.7", "", ">/dev/full");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("trapplan: cannot write the plan: No space left on device"),
