@@ -88,6 +88,15 @@ std::string Exponent(double value) {
     return text;
 }
 
+bool Executable(const std::string& file) {
+#ifdef _WIN32
+    (void)file;
+    return true; // a program is known by its name there
+#else
+    return access(file.c_str(), X_OK) == 0;
+#endif
+}
+
 std::string ProgramPath() {
     const char* path = getenv("PATH");
     if (path == nullptr)
@@ -102,8 +111,7 @@ std::string ProgramPath() {
         file += '/';
         file += kProgramFile;
         struct stat info;
-        if (stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            access(file.c_str(), X_OK) == 0)
+        if (stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && Executable(file))
             return file;
         start = stop + 1;
     }

@@ -79,6 +79,12 @@ const char kUsage[] =
 
 const double kMetresPerFoot = METRES_PER_FOOT;
 
+#ifdef _WIN32
+const char kNecInstall[] = "put nec2c.exe in a folder on the PATH";
+#else
+const char kNecInstall[] = "install the package nec2c";
+#endif
+
 struct Options {
     bool metric = false;
     bool csv = false;
@@ -762,9 +768,7 @@ int Run(int argc, char** argv) {
     if (status != 0 || done)
         return status;
     if (o.nec && !NecAvailable())
-        return Fail("--nec needs nec2c, the NEC-2 program, on the PATH: install the package "
-                    "nec2c"),
-               3;
+        return Fail("--nec needs nec2c, the NEC-2 program, on the PATH: %s", kNecInstall), 3;
     Plan plan;
     status = MakePlan(o, &plan);
     if (status != 0)
