@@ -92,7 +92,7 @@ struct Options {
     bool nec = false;
     const char* cable = nullptr;
     double coax = 0, cap = 0, form = 0;
-    bool haveCoax = false, haveCap = false, haveForm = false;
+    bool haveCoax = false, haveCap = false, haveForm = false, haveShift = false;
     std::vector<std::pair<double, double>> traps; // uH, pF
     double shift = 0;
     double wireMm = 1.628;
@@ -348,6 +348,7 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
                 ok = ReadTrap(text, &l, &c);
                 o->traps.push_back({l, c});
             } else if (strcmp(arg, "--trap-shift") == 0) {
+                o->haveShift = true;
                 ok = ReadValue("the trap shift", text, false, &o->shift);
                 if (ok && !(o->shift > -50 && o->shift < 100))
                     return Fail("the trap shift must lie between -50 and 100 percent: '%s'",
@@ -390,6 +391,8 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
         return UsageError("--cable and --coax or --cap both give the cable");
     if (!o->traps.empty() && (o->cable || o->haveCoax || o->haveCap || o->haveForm))
         return UsageError("--trap plans lumped traps: no cable or form for them");
+    if (!o->traps.empty() && o->haveShift)
+        return UsageError("--trap gives the traps themselves: --trap-shift is for coax traps");
     return 0;
 }
 

@@ -115,6 +115,8 @@ TEST(Trapplan, BadInputIsNamedWithStatusTwoAndNoTable) {
         {"--trap 8.3,61 14.2 7.1 3.7", "3 bands need 2 traps, 1 given"},
         {"--trap 8.3 7.1 3.7", "a trap is L,C"},
         {"--trap 8.3,6x1 7.1 3.7", "the trap's capacitance is not a number: '6x1'"},
+        {"--trap 8.3,61 --trap-shift -5 7.1 3.7", "--trap gives the traps themselves"},
+        {"--trap 8.3,61 --form 2 7.1 3.7", "--trap plans lumped traps: no cable or form"},
         {"--awg 14x 7.1", "the wire gauge is not a number"},
         {"--trap 1000,0.5 7.1 3.7", "no section can reach the band 3.700 MHz"},
         {"--cable rg-58 7.1 3.7", "'rg-58' names more than one cable:\n  RG-58A/U\n  RG-58C/U"},
