@@ -205,20 +205,21 @@ bool ReadFile(const std::string& name, std::string* text) {
     return ok;
 }
 
-// A sweep's rise of the reactance through zero nearest target (MHz), by linear
-// interpolation; false when there is none.
-bool Crossing(const std::vector<NecPoint>& points, double target, double* mhz, double* re) {
+// The two neighbouring points of a sweep between which the reactance rises through zero,
+// the rise nearest target (MHz) by linear interpolation; false when there is none.
+bool Bracket(const std::vector<NecPoint>& points, double target, NecPoint* below, NecPoint* above) {
     bool found = false;
+    double best = 0;
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         const NecPoint& a = points[i];
         const NecPoint& b = points[i + 1];
         if (!(a.im <= 0 && b.im > 0))
             continue;
-        double t = -a.im / (b.im - a.im);
-        double f = a.mhz + t * (b.mhz - a.mhz);
-        if (!found || std::fabs(f - target) < std::fabs(*mhz - target)) {
-            *mhz = f;
-            *re = a.re + t * (b.re - a.re);
+        double f = a.mhz - a.im * (b.mhz - a.mhz) / (b.im - a.im);
+        if (!found || std::fabs(f - target) < std::fabs(best - target)) {
+            best = f;
+            *below = a;
+            *above = b;
             found = true;
         }
     }
@@ -343,22 +344,42 @@ bool RunNec(const std::string& deck, std::vector<NecPoint>* points, std::string*
 bool NecResonance(const PlanInput* input, const double* sections, int band, double* mhz,
                   double* resistance, std::string* error) {
     double target = input->bands[band] / 1e6;
-    // A coarse sweep over 4 % either side, then two finer ones about the crossing.
-    double first = target * 0.96, step = target * 0.005;
-    int count = 17;
     *mhz = 0;
-    for (int pass = 0; pass < 3; ++pass) {
-        std::vector<NecPoint> points;
-        if (!RunNec(NecDeck(input, sections, first, step, count), &points, error))
+    // A sweep over 4 % either side finds the rise; single frequencies then close in on it
+    // (regula falsi, the Illinois way: a side kept twice has its reactance halved).
+    std::vector<NecPoint> points;
+    if (!RunNec(NecDeck(input, sections, target * 0.96, target * 0.005, 17), &points, error))
+        return false;
+    NecPoint below = {0, 0, 0}, above = {0, 0, 0};
+    if (!Bracket(points, target, &below, &above))
+        return true;
+    double belowIm = below.im, aboveIm = above.im;
+    int kept = 0; // +1: below kept last time, -1: above
+    NecPoint at = below;
+    for (int step = 0; step < 12; ++step) {
+        double f = below.mhz - belowIm * (above.mhz - below.mhz) / (aboveIm - belowIm);
+        if (!RunNec(NecDeck(input, sections, f, 0, 1), &points, error))
             return false;
-        double f = 0, re = 0;
-        if (!Crossing(points, pass == 0 ? target : *mhz, &f, &re))
-            return true; // none at all, or the finer sweep lost it: keep the coarser answer
-        *mhz = f;
-        *resistance = re;
-        step /= 8;
-        first = f - 8 * step;
+        at = points[0];
+        at.mhz = f;
+        if (std::fabs(above.mhz - below.mhz) < target * 1e-7 || at.im == 0)
+            break;
+        if (at.im < 0) {
+            below = at;
+            belowIm = at.im;
+            aboveIm = kept == -1 ? aboveIm / 2 : aboveIm;
+            kept = -1;
+        } else {
+            above = at;
+            aboveIm = at.im;
+            belowIm = kept == 1 ? belowIm / 2 : belowIm;
+            kept = 1;
+        }
+        if (std::fabs(at.im) < 1e-4)
+            break;
     }
+    *mhz = at.mhz;
+    *resistance = at.re;
     return true;
 }
 
