@@ -6,6 +6,7 @@
 #include "calc/numtext.h"
 #include "calc/showtext.h"
 #include "calc/trap.h"
+#include "cli/numberfield.h"
 #include "cli/version.h"
 
 #include <errno.h>
@@ -156,16 +157,6 @@ void SetDesign(const double values[4], bool metric) {
     g_design.coaxdiam = values[2];
     g_design.capunit = values[3];
     g_design.metric = metric;
-}
-
-// Reads a whole field as the window reads a number; false when the text does not begin
-// with a number or anything is left after it.
-bool ReadField(const char* text, double* value) {
-    if (!((*text >= '0' && *text <= '9') || *text == '.' || *text == '+' || *text == '-'))
-        return false;
-    const char* end;
-    *value = ScanNumber(text, &end);
-    return end != text && *end == '\0';
 }
 
 // Where a message is about: "line N: " for a line of designs, nothing for the design given

@@ -1,6 +1,8 @@
 // Where the desktop program keeps its two files, coaxtype.tbl and Quorvin.ini.
 #pragma once
 
+#include "start/datadir.h"
+
 #include <string>
 
 struct WorkDirChoice {
@@ -13,12 +15,3 @@ struct WorkDirChoice {
 // configuration directory (ConfigDirectory), made when missing, with installedTable
 // copied into it when it holds no cable table yet. Changes no directory itself.
 WorkDirChoice ChooseWorkDirectory(bool here, const std::string& installedTable);
-
-// $XDG_CONFIG_HOME/quorvin when that variable is an absolute path, else
-// $HOME/.config/quorvin (the home directory from the user database when HOME is not
-// set); empty when there is no home directory.
-std::string ConfigDirectory();
-
-// The cable table installed with the program: share/quorvin/coaxtype.tbl beside the
-// folder that holds the running executable; empty when the executable cannot be found.
-std::string InstalledTablePath();

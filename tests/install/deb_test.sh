@@ -44,11 +44,12 @@ done
 ! grep -qE 'libgtest|libbenchmark|-dev( |,|$)' <<<"$depends" || fail "Depends names a build-only package: $depends"
 
 dpkg-deb -x "$deb" "$WORK/root" || fail "dpkg -x failed"
-for file in usr/bin/quorvin usr/bin/trapcalc usr/share/quorvin/coaxtype.tbl \
+for file in usr/bin/quorvin usr/bin/trapcalc usr/bin/trapplan usr/share/quorvin/coaxtype.tbl \
     usr/share/applications/org.quorvin.Quorvin.desktop \
     usr/share/icons/hicolor/scalable/apps/quorvin.svg \
     usr/share/icons/hicolor/48x48/apps/quorvin.png usr/share/man/man1/quorvin.1.gz \
-    usr/share/man/man1/trapcalc.1.gz usr/share/doc/quorvin/changelog.Debian.gz; do
+    usr/share/man/man1/trapcalc.1.gz usr/share/man/man1/trapplan.1.gz \
+    usr/share/doc/quorvin/changelog.Debian.gz; do
     [ -f "$WORK/root/$file" ] || fail "the package lacks /$file"
 done
 # The change log's newest entry is this package.
@@ -64,12 +65,21 @@ awk '/^Files: \*$/ { files = 1 } files && /^License:/ { print; exit }' "$doc/cop
 owner=$(dpkg-deb -c "$deb" | awk '{print $2}' | sort -u)
 [ "$owner" = root/root ] || fail "files owned by $owner"
 
-# check_programs PREFIX: the unpacked or installed programs run.
+# trapplan --nec runs nec2c, which the package suggests.
+[ "$(field Suggests)" = nec2c ] || fail "Suggests is '$(field Suggests)', not nec2c"
+
+# check_programs PREFIX: the unpacked or installed programs run; trapplan, started in an
+# empty folder with an empty home, finds the cable table installed beside it.
+
 check_programs() {
     local got
     got=$(echo "7.055 1.625 0.195 29.667 0" | "$1/trapcalc")
     [ "$got" = $'10.77\t2.10\t62.57\t1.15\t3.290\t154.69\t145.83\t55.71\t135.92' ] ||
         fail "$1/trapcalc printed '$got'"
+    mkdir -p "$WORK/empty"
+    got=$(cd "$WORK/empty" && HOME="$WORK/empty" XDG_CONFIG_HOME= "$1/trapplan" --csv --cable RG-58C 7.1 3.7 |
+        sed -n 2p) || fail "$1/trapplan failed"
+    [[ "$got" == 1,* ]] || fail "$1/trapplan printed '$got'"
     got=$("$1/quorvin" --version | head -1)
     [[ "$got" =~ ^quorvin\ (.*\ )?"$version"$ ]] || fail "$1/quorvin --version printed '$got'"
 }

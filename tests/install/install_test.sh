@@ -23,12 +23,14 @@ DESTDIR=$ROOT cmake --install "$BUILD" --prefix /usr >"$WORK/install.log" 2>&1 |
 expected=(
     usr/bin/quorvin
     usr/bin/trapcalc
+    usr/bin/trapplan
     usr/share/applications/org.quorvin.Quorvin.desktop
     usr/share/doc/quorvin/changelog.Debian.gz
     usr/share/doc/quorvin/copyright
     usr/share/icons/hicolor/scalable/apps/quorvin.svg
     usr/share/man/man1/quorvin.1.gz
     usr/share/man/man1/trapcalc.1.gz
+    usr/share/man/man1/trapplan.1.gz
     usr/share/metainfo/org.quorvin.Quorvin.metainfo.xml
     usr/share/quorvin/SOURCES.md
     usr/share/quorvin/coaxtype.tbl
@@ -38,7 +40,8 @@ for size in 16 32 48 64 128 256; do
 done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$ROOT" && find . -type f | sed 's|^\./||' | sort) ||
     fail "the installed files differ from the list (< expected, > installed)"
-[ -x "$ROOT/usr/bin/quorvin" ] && [ -x "$ROOT/usr/bin/trapcalc" ] || fail "a program is not executable"
+[ -x "$ROOT/usr/bin/quorvin" ] && [ -x "$ROOT/usr/bin/trapcalc" ] && [ -x "$ROOT/usr/bin/trapplan" ] ||
+    fail "a program is not executable"
 
 # The icons: PNG at their folder's size, with transparency.
 for size in 16 32 48 64 128 256; do
@@ -63,7 +66,7 @@ done
 
 # The manual pages and the change log are compressed as gzip -9n does: no name, no time.
 for file in usr/share/man/man1/quorvin.1.gz usr/share/man/man1/trapcalc.1.gz \
-    usr/share/doc/quorvin/changelog.Debian.gz; do
+    usr/share/man/man1/trapplan.1.gz usr/share/doc/quorvin/changelog.Debian.gz; do
     gzip -t "$ROOT/$file" 2>/dev/null || fail "/$file is not gzip data"
     header=$(od -An -tx1 -N8 "$ROOT/$file" | tr -d ' \n')
     [ "${header:6:2}" = 00 ] && [ "${header:8:8}" = 00000000 ] ||

@@ -59,8 +59,7 @@ EOF
 
 # ---- The zip -----------------------------------------------------------------------------
 folder=quorvin-$version-win32
-programs="quorvin.exe trapcalc.exe"
-[ ! -f "$WINDOWS/trapplan.exe" ] || programs+=" trapplan.exe"
+programs="quorvin.exe trapcalc.exe trapplan.exe"
 expected=$(printf "$folder/%s\n" "" $programs coaxtype.tbl SOURCES.txt README.txt COPYING.txt |
     LC_ALL=C sort)
 listed=$(unzip -Z1 "$ZIP" | LC_ALL=C sort)

@@ -1,0 +1,113 @@
+// The multi-band trap dipole: one arm as a loaded transmission line, its traps, the wire
+// sections between them, and what follows from the plan (resonances, feed impedance,
+// sensitivities, trap voltages). Pure numbers in SI units: metres, hertz, henry, farad, ohm.
+#pragma once
+
+#include "calc/numtext.h"
+
+#include <stddef.h>
+
+#define PLAN_MAX_BANDS 8
+
+// Speed of light in m/s.
+#define PLAN_LIGHT_SPEED 299792458.0
+// End correction: the reactance whose angle atan(PLAN_XEND / Z0) is added at the end of
+// the part of the arm active on a band. Calibrated against NEC-2.
+#define PLAN_XEND 23.0
+// A trap that the current passes through (on a band below its own) loads the wire this much
+// more than its reactance as a series element of the line would: the line model leaves out
+// the field the trap's voltage jump sets up along the wire. Calibrated against NEC-2 on two-
+// and three-band designs with coax and lumped traps (about 1.05 for a trap at twice the band's
+// frequency, less for heavier loading); 1.03 keeps every band of them within 0.4 %.
+#define PLAN_TRAP_LOADING 1.03
+// Average ground: relative permittivity and conductivity (S/m).
+#define PLAN_GROUND_PERMITTIVITY 13.0
+#define PLAN_GROUND_CONDUCTIVITY 0.005
+
+// A trap as its terminals see it: a parallel L, C and loss resistance.
+struct PlanTrap {
+    double inductance;  // H
+    double capacitance; // F
+    double q;           // Q at resonance: the parallel resistance is q * w0 * L
+};
+
+// What the plan is made for: the bands from the highest down, and trap i between section i
+// and section i + 1 (section 0 starts at the feed).
+struct PlanInput {
+    int bandCount;
+    double bands[PLAN_MAX_BANDS]; // Hz, strictly decreasing
+    PlanTrap traps[PLAN_MAX_BANDS - 1];
+    double wireRadius; // m
+    double height;     // m above average ground; 0 for free space
+};
+
+enum PlanStatus {
+    PLAN_OK = 0,
+    PLAN_BAD_INPUT,   // bands not strictly decreasing, a count out of range, no positive radius
+    PLAN_TOO_SHORT,   // a band would need a section shorter than zero
+    PLAN_TOO_LONG,    // a band would need a section longer than 0.45 wavelength
+    PLAN_NO_SOLUTION, // the iteration did not settle
+};
+
+struct PlanResult {
+    PlanStatus status;
+    int failedBand;                  // the band index for PLAN_TOO_SHORT / PLAN_TOO_LONG
+    double sections[PLAN_MAX_BANDS]; // m, from the feed outwards
+    // Reactance the ground adds at the feed on each band (Ohm); 0 in free space.
+    double groundReactance[PLAN_MAX_BANDS];
+};
+
+// The reactance of a lossless parallel LC at frequency (Hz): wL / (1 - (f/f0)^2). Infinite
+// at f0.
+double TrapReactance(const PlanTrap* trap, double frequency);
+
+// The terminals of a coax trap wound from a winding of inductance L with a cable of
+// capacitance C: inner conductor and shield in series, tightly coupled, show 4L in
+// parallel with C/4; the resonance is unchanged.
+PlanTrap CoaxTrapTerminals(double windingInductance, double cableCapacitance, double q);
+
+// Characteristic impedance of a wire of the given active length and radius over its image
+// plane: 60 (ln(2H/a) - 1).
+double ArmImpedance(double activeLength, double radius);
+
+// The angle at the feed of one arm on a band (index band of input) at frequency (Hz), with
+// the given section lengths; resonance is pi/2.
+double FeedAngle(const PlanInput* input, const double* sections, int band, double frequency);
+
+// The feed impedance of the dipole (twice the arm's reactance, the resistance of the
+// whole current distribution and the ground term). re and im in Ohm.
+void FeedImpedance(const PlanInput* input, const double* sections, int band, double frequency,
+                   double* re, double* im);
+
+// Solves the section lengths, from the feed outwards, section i for band i.
+void SolvePlan(const PlanInput* input, PlanResult* result);
+
+// Where the model's feed reactance on band rises through zero, searched within 10% of the
+// band; 0 when there is none.
+double PredictedResonance(const PlanInput* input, const PlanResult* result, const double* sections,
+                          int band);
+
+// How far the resonance of band rises (Hz) per metre cut from section, from the model.
+double Sensitivity(const PlanInput* input, const PlanResult* result, int band, int section);
+
+// The standing-wave ratio of an impedance on a 50 Ohm line.
+double StandingWaveRatio(double re, double im);
+
+// The RMS voltage across trap (V) and the power it dissipates (W) on band at its target
+// frequency, with power (W) delivered to the feed.
+void TrapStress(const PlanInput* input, const PlanResult* result, int band, int trap, double power,
+                double* voltage, double* dissipated);
+
+// The arm's current at distance z (m) from the feed on band at frequency, for a current of
+// 1 A at the feed: the model's current distribution (in phase all along the arm).
+double ArmCurrent(const PlanInput* input, const double* sections, int band, double frequency,
+                  double z);
+
+// Designs the coax trap resonating at frequency (MHz) with the trap solver: form and cable
+// diameters and capacitance per length in inches and pF per foot, or cm and pF per metre
+// when metric. Fills texts with the solver's results and returns true when a winding
+// solves; the winding's inductance (H) and the cable's capacitance (F) are those of the
+// texts, the inductance adjusted so that they resonate at frequency exactly. The design
+// and the results of the trap calculator are left as they were.
+bool DesignCoaxTrap(double frequency, double formdiam, double coaxdiam, double capunit, bool metric,
+                    struct TrapResults* texts, double* windingInductance, double* cableCapacitance);

@@ -1,0 +1,26 @@
+// The picture of a plan: one panel per band, the standing-wave ratio against frequency, as
+// an SVG document a person would print.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One curve: SWR (on 50 Ohm) at frequencies in MHz, in rising order; an SWR that is not
+// finite is off the scale.
+struct SwrCurve {
+    std::vector<double> mhz;
+    std::vector<double> swr;
+};
+
+struct SwrPanel {
+    double target;    // MHz: the band's frequency; the panel spans target +- 3 %
+    double predicted; // MHz: the model's resonance; 0 when it has none
+    SwrCurve model;   // the model's curve
+    // NEC-2's curve and resonance, drawn beside the model's when nec.mhz is not empty.
+    SwrCurve nec;
+    double necResonance; // MHz, 0 when none
+};
+
+// The whole SVG document: title above the panels (plain text; markup characters are
+// escaped), the panels one under another.
+std::string PlanSvg(const std::string& title, const std::vector<SwrPanel>& panels);

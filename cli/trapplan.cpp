@@ -1,0 +1,814 @@
+// trapplan: a whole multi-band trap dipole on the command line, from the bands, the cable
+// and the form to every trap and every wire length.
+#include "calc/design.h"
+#include "calc/numtext.h"
+#include "calc/plan.h"
+#include "calc/showtext.h"
+#include "calc/trap.h"
+#include "cli/numberfield.h"
+#include "cli/plan_nec.h"
+#include "cli/plan_svg.h"
+#include "cli/version.h"
+#ifdef TRAPPLAN_FINDS_INSTALLED_TABLE
+#include "start/datadir.h"
+#endif
+
+#include <dirent.h>
+#include <errno.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kVersion[] = QUORVIN_VERSION_TEXT("trapplan");
+
+const char kUsage[] =
+    "Usage: trapplan [--metric] [--csv] [--svg FILE] [--nec] [--power W]\n"
+    "                [--cable NAME | --coax D --cap C] [--form D] [--trap L,C]...\n"
+    "                [--trap-shift PCT] [--awg N | --wire-mm D] [--height H] [--q Q] BAND...\n"
+    "       trapplan --help | --version\n"
+    "\n"
+    "Plans a multi-band trap dipole: one trap in each arm for every band but the lowest,\n"
+    "and the wire sections between them. BANDs are in MHz, in any order; one band is a\n"
+    "plain dipole. Lengths are per arm, from the feed outwards; section i sets band i,\n"
+    "the highest band first.\n"
+    "\n"
+    "Options:\n"
+    "  --metric         cm and pF per metre for the cable and form, metres for the wire\n"
+    "                   and the height (default inches, pF per foot and feet)\n"
+    "  --csv            four tables: sections, traps, bands, sensitivities (and a fifth,\n"
+    "                   NEC-2's bands, with --nec)\n"
+    "  --svg FILE       write the SWR of every band against frequency to FILE, a picture\n"
+    "                   in SVG\n"
+    "  --nec            check the plan in NEC-2 with nec2c and refine the sections until\n"
+    "                   NEC-2 puts every band within 0.05 %; the tables show the refined\n"
+    "                   sections, NEC-2's resonances and SWR\n"
+    "  --cable NAME     the cable from the cable table coaxtype.tbl: the start of its\n"
+    "                   name, letters in either case; the table is the current\n"
+    "                   directory's, else the one in ~/.config/quorvin, else the one\n"
+    "                   installed with the program\n"
+    "  --coax D         the cable's outer diameter (default 0.195 inch)\n"
+    "  --cap C          the cable's capacitance per length (default 29.667 pF per foot)\n"
+    "  --form D         the coil form's diameter (default 1.625 inch)\n"
+    "  --trap L,C       a lumped trap of L uH and C pF instead of coax traps; once for\n"
+    "                   each trap, from the feed outwards\n"
+    "  --trap-shift PCT coax traps resonate PCT percent above their band (below when\n"
+    "                   negative); default 0\n"
+    "  --awg N          the wire's gauge (default 14)\n"
+    "  --wire-mm D      the wire's diameter in mm\n"
+    "  --height H       the height over average ground (feet, or metres with --metric);\n"
+    "                   without it, free space\n"
+    "  --q Q            the traps' Q (default 100)\n"
+    "  --power W        the power for the traps' voltage and dissipation (default 100)\n"
+    "  --version        print the version and the licence and exit\n"
+    "  --help           print this text and exit\n"
+    "\n"
+    "Coax traps are seen at their terminals as 4 times the winding's inductance in\n"
+    "parallel with a quarter of the cable's capacitance.\n"
+    "\n"
+    "Exit status: 0 when the plan was printed; 1 when it or the picture could not be\n"
+    "written; 2 for a wrong option, a malformed number or a plan that cannot be made;\n"
+    "3 when nec2c is missing, fails or cannot bring the bands within 0.05 %. The reason\n"
+    "is named on standard error.\n";
+
+const double kMetresPerFoot = METRES_PER_FOOT;
+
+#ifdef _WIN32
+const char kNecInstall[] = "put nec2c.exe in a folder on the PATH";
+#else
+const char kNecInstall[] = "install the package nec2c";
+#endif
+
+struct Options {
+    bool metric = false;
+    bool csv = false;
+    const char* svg = nullptr;
+    bool nec = false;
+    const char* cable = nullptr;
+    double coax = 0, cap = 0, form = 0;
+    bool haveCoax = false, haveCap = false, haveForm = false, haveShift = false;
+    std::vector<std::pair<double, double>> traps; // uH, pF
+    double shift = 0;
+    double wireMm = 1.628;
+    bool haveAwg = false, haveWire = false;
+    double height = 0;
+    bool haveHeight = false;
+    double q = 100;
+    double power = 100;
+    std::vector<double> bands; // MHz
+};
+
+// A text from the command line as a message shows it: bytes that would not print escaped.
+std::string Shown(const char* from) {
+    std::vector<char> text(SHOWN_TEXT_SIZE(strlen(from)));
+    ShowText(from, text.data(), text.size());
+    return text.data();
+}
+
+__attribute__((format(printf, 1, 2))) int Fail(const char* format, ...) {
+    fputs("trapplan: ", stderr);
+    va_list args;
+    va_start(args, format);
+    vfprintf(stderr, format, args);
+    va_end(args);
+    fputc('\n', stderr);
+    return 2;
+}
+
+__attribute__((format(printf, 1, 2))) int UsageError(const char* format, ...) {
+    fputs("trapplan: ", stderr);
+    va_list args;
+    va_start(args, format);
+    vfprintf(stderr, format, args);
+    va_end(args);
+    fputs("\nTry 'trapplan --help'.\n", stderr);
+    return 2;
+}
+
+std::string Number(double value, int decimals) {
+    char text[NUMBER_TEXT_SIZE];
+    FormatNumber(text, sizeof text, value, decimals);
+    return text;
+}
+
+// Reads a whole argument as a number; false, with the message, when it is not one or is
+// not greater than 0 (when positive).
+bool ReadValue(const char* what, const char* text, bool positive, double* value) {
+    if (!ReadField(text, value) || !std::isfinite(*value)) {
+        Fail("%s is not a number: '%s'", what, Shown(text).c_str());
+        return false;
+    }
+    if (positive && !(*value > 0)) {
+        Fail("%s must be greater than 0: '%s'", what, Shown(text).c_str());
+        return false;
+    }
+    return true;
+}
+
+// "L,C": two numbers greater than 0.
+bool ReadTrap(const char* text, double* l, double* c) {
+    const char* comma = strchr(text, ',');
+    if (comma == nullptr)
+        return Fail("a trap is L,C (uH and pF): '%s'", Shown(text).c_str()), false;
+    std::string first(text, comma);
+    return ReadValue("the trap's inductance", first.c_str(), true, l) &&
+           ReadValue("the trap's capacitance", comma + 1, true, c);
+}
+
+bool SameLetters(const char* a, const char* b, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = (char)(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = (char)(y - 'A' + 'a');
+        if (x != y)
+            return false;
+        if (x == '\0')
+            return true;
+    }
+    return true;
+}
+
+bool Readable(const std::string& name) {
+    FILE* file = fopen(name.c_str(), "r");
+    if (file != nullptr)
+        fclose(file);
+    return file != nullptr;
+}
+
+// The cable table where the desktop program finds it: in the current directory
+// "coaxtype.tbl", or the first name in byte order that differs from it only in the case of
+// its letters; else the one in the configuration directory, else the installed one.
+std::string CableTableName() {
+    const char name[] = "coaxtype.tbl";
+    if (Readable(name))
+        return name;
+    std::string found;
+    if (DIR* dir = opendir(".")) {
+        while (dirent* entry = readdir(dir)) {
+            if (strlen(entry->d_name) == sizeof name - 1 &&
+                SameLetters(entry->d_name, name, sizeof name) &&
+                (found.empty() || strcmp(entry->d_name, found.c_str()) < 0))
+                found = entry->d_name;
+        }
+        closedir(dir);
+    }
+    if (!found.empty())
+        return found;
+#ifdef TRAPPLAN_FINDS_INSTALLED_TABLE
+    std::string config = ConfigDirectory();
+    if (!config.empty() && Readable(config + "/" + name))
+        return config + "/" + name;
+    std::string installed = InstalledTablePath();
+    if (!installed.empty() && Readable(installed))
+        return installed;
+#endif
+    return name;
+}
+
+struct Cable {
+    std::string name;
+    double cap;  // pF per foot
+    double diam; // inch
+};
+
+// The rows of the cable table but the first, which stands for the user's own values.
+bool ReadCables(std::vector<Cable>* cables) {
+    std::string name = CableTableName();
+    FILE* file = fopen(name.c_str(), "r");
+    if (file == nullptr)
+        return Fail("cannot read the cable table %s: %s", name.c_str(), strerror(errno)), false;
+    char line[200];
+    bool first = true;
+    while (fgets(line, sizeof line, file) != nullptr) {
+        if (line[0] == ';')
+            continue;
+        size_t length = strlen(line);
+        while (length > 0 && (unsigned char)line[length - 1] <= 32)
+            line[--length] = '\0';
+        if (length == 0)
+            continue;
+        std::vector<std::string> fields;
+        for (char* p = line; *p != '\0';) {
+            while (*p == '\t')
+                ++p;
+            if (*p == '\0')
+                break;
+            char* start = p;
+            while (*p != '\0' && *p != '\t')
+                ++p;
+            fields.emplace_back(start, p);
+        }
+        if (fields.size() < 3)
+            continue;
+        if (first) {
+            first = false;
+            continue;
+        }
+        cables->push_back({fields[0].substr(0, 103), ReadNumber(fields[1].c_str()),
+                           ReadNumber(fields[2].c_str())});
+    }
+    fclose(file);
+    return true;
+}
+
+// The row whose name begins with prefix (letters in either case); the one row named so
+// exactly wins over longer names.
+bool FindCable(const char* prefix, Cable* cable) {
+    std::vector<Cable> cables;
+    if (!ReadCables(&cables))
+        return false;
+    std::vector<const Cable*> matches;
+    size_t length = strlen(prefix);
+    for (const Cable& row : cables) {
+        if (row.name.size() >= length && SameLetters(row.name.c_str(), prefix, length)) {
+            if (row.name.size() == length) {
+                *cable = row;
+                return true;
+            }
+            matches.push_back(&row);
+        }
+    }
+    if (matches.size() == 1) {
+        *cable = *matches[0];
+        return true;
+    }
+    std::string list;
+    for (const Cable* row : matches.empty() ? std::vector<const Cable*>() : matches)
+        list += "\n  " + Shown(row->name.c_str());
+    if (matches.empty()) {
+        for (const Cable& row : cables)
+            list += "\n  " + Shown(row.name.c_str());
+        Fail("no cable in the cable table is called '%s'; the cables are:%s", Shown(prefix).c_str(),
+             list.c_str());
+    } else {
+        Fail("'%s' names more than one cable:%s", Shown(prefix).c_str(), list.c_str());
+    }
+    return false;
+}
+
+int ReadOptions(int argc, char** argv, Options* o, bool* done) {
+    *done = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        auto value = [&](const char* option) -> const char* {
+            if (i + 1 >= argc)
+                return nullptr;
+            (void)option;
+            return argv[++i];
+        };
+        if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
+            fputs(kUsage, stdout);
+            *done = true;
+            return 0;
+        } else if (strcmp(arg, "--version") == 0) {
+            fputs(kVersion, stdout);
+            *done = true;
+            return 0;
+        } else if (strcmp(arg, "--metric") == 0) {
+            o->metric = true;
+        } else if (strcmp(arg, "--csv") == 0) {
+            o->csv = true;
+        } else if (strcmp(arg, "--nec") == 0) {
+            o->nec = true;
+        } else if (strcmp(arg, "--svg") == 0) {
+            if (i + 1 >= argc)
+                return UsageError("%s needs a value", arg);
+            o->svg = argv[++i];
+        } else if (strcmp(arg, "--cable") == 0 || strcmp(arg, "--coax") == 0 ||
+                   strcmp(arg, "--cap") == 0 || strcmp(arg, "--form") == 0 ||
+                   strcmp(arg, "--trap") == 0 || strcmp(arg, "--trap-shift") == 0 ||
+                   strcmp(arg, "--awg") == 0 || strcmp(arg, "--wire-mm") == 0 ||
+                   strcmp(arg, "--height") == 0 || strcmp(arg, "--q") == 0 ||
+                   strcmp(arg, "--power") == 0) {
+            const char* text = value(arg);
+            if (text == nullptr)
+                return UsageError("%s needs a value", arg);
+            bool ok = true;
+            if (strcmp(arg, "--cable") == 0) {
+                o->cable = text;
+            } else if (strcmp(arg, "--coax") == 0) {
+                ok = ReadValue("the cable's diameter", text, true, &o->coax);
+                o->haveCoax = true;
+            } else if (strcmp(arg, "--cap") == 0) {
+                ok = ReadValue("the cable's capacitance", text, true, &o->cap);
+                o->haveCap = true;
+            } else if (strcmp(arg, "--form") == 0) {
+                ok = ReadValue("the form's diameter", text, true, &o->form);
+                o->haveForm = true;
+            } else if (strcmp(arg, "--trap") == 0) {
+                double l, c;
+                ok = ReadTrap(text, &l, &c);
+                o->traps.push_back({l, c});
+            } else if (strcmp(arg, "--trap-shift") == 0) {
+                o->haveShift = true;
+                ok = ReadValue("the trap shift", text, false, &o->shift);
+                if (ok && !(o->shift > -50 && o->shift < 100))
+                    return Fail("the trap shift must lie between -50 and 100 percent: '%s'",
+                                Shown(text).c_str());
+            } else if (strcmp(arg, "--awg") == 0) {
+                double n;
+                ok = ReadValue("the wire gauge", text, false, &n);
+                if (ok && !(n >= 0 && n <= 40))
+                    return Fail("the wire gauge must lie between 0 and 40: '%s'",
+                                Shown(text).c_str());
+                o->wireMm = 0.127 * std::pow(92.0, (36 - n) / 39);
+                o->haveAwg = true;
+            } else if (strcmp(arg, "--wire-mm") == 0) {
+                ok = ReadValue("the wire's diameter", text, true, &o->wireMm);
+                o->haveWire = true;
+            } else if (strcmp(arg, "--height") == 0) {
+                ok = ReadValue("the height", text, true, &o->height);
+                o->haveHeight = true;
+            } else if (strcmp(arg, "--q") == 0) {
+                ok = ReadValue("the traps' Q", text, true, &o->q);
+            } else {
+                ok = ReadValue("the power", text, true, &o->power);
+            }
+            if (!ok)
+                return 2;
+        } else if (arg[0] == '-' && arg[1] == '-') {
+            return UsageError("unknown option '%s'", Shown(arg).c_str());
+        } else {
+            double band;
+            if (!ReadValue("the band", arg, true, &band))
+                return 2;
+            o->bands.push_back(band);
+        }
+    }
+    if (o->bands.empty())
+        return UsageError("no band given");
+    if (o->haveAwg && o->haveWire)
+        return UsageError("--awg and --wire-mm both give the wire");
+    if (o->cable != nullptr && (o->haveCoax || o->haveCap))
+        return UsageError("--cable and --coax or --cap both give the cable");
+    if (!o->traps.empty() && (o->cable || o->haveCoax || o->haveCap || o->haveForm))
+        return UsageError("--trap plans lumped traps: no cable or form for them");
+    if (!o->traps.empty() && o->haveShift)
+        return UsageError("--trap gives the traps themselves: --trap-shift is for coax traps");
+    return 0;
+}
+
+struct TrapRow {
+    bool coax;
+    TrapResults texts;
+    double frequency; // MHz
+    double winding;   // H
+    double cable;     // F
+};
+
+// What NEC-2 says of one band of the refined plan.
+struct NecBand {
+    double resonance;  // MHz
+    double resistance; // Ohm, at the band's frequency
+    double swr;        // at the band's frequency
+    SwrCurve curve;    // the band's frequency +- 3 %
+};
+
+struct Plan {
+    PlanInput input;
+    PlanResult result;
+    std::vector<TrapRow> traps;
+    bool nec = false;
+    int necRounds = 0;
+    std::vector<NecBand> necBands;
+};
+
+// Points either side of a band's frequency in the pictures' sweeps of +- 3 %.
+const int kModelHalfPoints = 60;
+const int kNecHalfPoints = 12;
+
+int MakePlan(const Options& o, Plan* plan) {
+    std::vector<double> bands = o.bands;
+    std::sort(bands.begin(), bands.end(), [](double a, double b) { return a > b; });
+    for (size_t i = 1; i < bands.size(); ++i) {
+        if (bands[i] == bands[i - 1])
+            return Fail("the band %s MHz is given twice", Number(bands[i], 3).c_str());
+    }
+    if (bands.size() > PLAN_MAX_BANDS)
+        return Fail("at most %d bands", PLAN_MAX_BANDS);
+    int n = (int)bands.size();
+    if (!o.traps.empty() && (int)o.traps.size() != n - 1)
+        return Fail("%d bands need %d traps, %d given", n, n - 1, (int)o.traps.size());
+
+    PlanInput& in = plan->input;
+    in = PlanInput();
+    in.bandCount = n;
+    for (int i = 0; i < n; ++i)
+        in.bands[i] = bands[i] * 1e6;
+    in.wireRadius = o.wireMm / 2000;
+    in.height = o.haveHeight ? o.height * (o.metric ? 1.0 : kMetresPerFoot) : 0;
+
+    double coax = o.metric ? DEFAULT_COAXDIAM * CM_PER_INCH : DEFAULT_COAXDIAM;
+    double cap = o.metric ? DEFAULT_CAPUNIT * FEET_PER_METRE : DEFAULT_CAPUNIT;
+    double form = o.metric ? DEFAULT_FORMDIAM * CM_PER_INCH : DEFAULT_FORMDIAM;
+    if (o.cable != nullptr) {
+        Cable cable;
+        if (!FindCable(o.cable, &cable))
+            return 2;
+        // The table holds inches and pF per foot; in metric as the window shows them.
+        coax = o.metric ? ReadNumber(Number(cable.diam * CM_PER_INCH, 3).c_str()) : cable.diam;
+        cap = o.metric ? ReadNumber(Number(cable.cap * FEET_PER_METRE, 3).c_str()) : cable.cap;
+        if (!(coax > 0) || !(cap > 0))
+            return Fail("the cable '%s' has no usable diameter and capacitance",
+                        Shown(cable.name.c_str()).c_str());
+    }
+    if (o.haveCoax)
+        coax = o.coax;
+    if (o.haveCap)
+        cap = o.cap;
+    if (o.haveForm)
+        form = o.form;
+
+    for (int i = 0; i + 1 < n; ++i) {
+        TrapRow row = {};
+        if (o.traps.empty()) {
+            row.coax = true;
+            row.frequency = bands[i] * (1 + o.shift / 100);
+            if (!DesignCoaxTrap(row.frequency, form, coax, cap, o.metric, &row.texts, &row.winding,
+                                &row.cable))
+                return Fail("no winding makes a trap for %s MHz with this cable and form",
+                            Number(row.frequency, 3).c_str());
+            in.traps[i] = CoaxTrapTerminals(row.winding, row.cable, o.q);
+        } else {
+            row.coax = false;
+            in.traps[i].inductance = o.traps[i].first * 1e-6;
+            in.traps[i].capacitance = o.traps[i].second * 1e-12;
+            in.traps[i].q = o.q;
+            row.frequency = ResonantFrequency(o.traps[i].first, o.traps[i].second) / 1000;
+        }
+        plan->traps.push_back(row);
+    }
+
+    SolvePlan(&in, &plan->result);
+    const PlanResult& r = plan->result;
+    switch (r.status) {
+    case PLAN_OK:
+        break;
+    case PLAN_TOO_SHORT:
+        return Fail("no section can reach the band %s MHz: its section would be shorter than "
+                    "zero",
+                    Number(bands[r.failedBand], 3).c_str());
+    case PLAN_TOO_LONG:
+        return Fail("no section can reach the band %s MHz: its section would be longer than "
+                    "0.45 wavelength",
+                    Number(bands[r.failedBand], 3).c_str());
+    default:
+        return Fail("the sections do not settle for these bands and traps");
+    }
+    return 0;
+}
+
+// Refines the plan's sections in NEC-2 and sweeps each band there; false, with the message,
+// when NEC-2 cannot be run or does not settle.
+bool CheckWithNec(Plan* plan) {
+    PlanInput& in = plan->input;
+    PlanResult& r = plan->result;
+    double sections[PLAN_MAX_BANDS], resonances[PLAN_MAX_BANDS];
+    for (int i = 0; i < in.bandCount; ++i)
+        sections[i] = r.sections[i];
+    std::string error;
+    if (!RefineWithNec(&in, &r, sections, 0.0005, 6, &plan->necRounds, resonances, &error)) {
+        Fail("NEC-2: %s", error.c_str());
+        return false;
+    }
+    for (int i = 0; i < in.bandCount; ++i)
+        r.sections[i] = sections[i];
+    plan->nec = true;
+    for (int b = 0; b < in.bandCount; ++b) {
+        double target = in.bands[b] / 1e6;
+        double step = target * 0.03 / kNecHalfPoints;
+        std::vector<NecPoint> points;
+        if (!RunNec(NecDeck(&in, r.sections, target - kNecHalfPoints * step, step,
+                            2 * kNecHalfPoints + 1),
+                    &points, &error)) {
+            Fail("NEC-2: %s", error.c_str());
+            return false;
+        }
+        NecBand band = {resonances[b], 0, 0, {}};
+        for (const NecPoint& p : points) {
+            band.curve.mhz.push_back(p.mhz);
+            band.curve.swr.push_back(StandingWaveRatio(p.re, p.im));
+        }
+        // The middle of the sweep is the band's frequency itself.
+        const NecPoint& middle = points[std::min(points.size() - 1, (size_t)kNecHalfPoints)];
+        band.resistance = middle.re;
+        band.swr = StandingWaveRatio(middle.re, middle.im);
+        plan->necBands.push_back(band);
+    }
+    return true;
+}
+
+// The SVG picture of every band: the model's SWR, and NEC-2's beside it once checked.
+std::string Picture(const Plan& plan, const Options& o) {
+    const PlanInput& in = plan.input;
+    std::vector<SwrPanel> panels;
+    for (int b = 0; b < in.bandCount; ++b) {
+        SwrPanel panel = {};
+        panel.target = in.bands[b] / 1e6;
+        panel.predicted = PredictedResonance(&in, &plan.result, plan.result.sections, b) / 1e6;
+        for (int k = -kModelHalfPoints; k <= kModelHalfPoints; ++k) {
+            double f = in.bands[b] * (1 + 0.03 * k / kModelHalfPoints);
+            double re, im;
+            FeedImpedance(&in, plan.result.sections, b, f, &re, &im);
+            panel.model.mhz.push_back(f / 1e6);
+            panel.model.swr.push_back(StandingWaveRatio(re, im));
+        }
+        if (plan.nec) {
+            panel.nec = plan.necBands[b].curve;
+            panel.necResonance = plan.necBands[b].resonance;
+        }
+        panels.push_back(panel);
+    }
+    std::string title = "Trap dipole for";
+    for (int b = in.bandCount; b-- > 0;)
+        title += std::string(b + 1 < in.bandCount ? ", " : " ") + Number(in.bands[b] / 1e6, 3);
+    title += " MHz";
+    if (!plan.traps.empty())
+        title += plan.traps[0].coax ? ", coax traps" : ", lumped traps";
+    title += o.haveHeight ? ", over average ground" : ", in free space";
+    return PlanSvg(title, panels);
+}
+
+struct Unit {
+    double perMetre;  // lengths
+    const char* name; // "ft" or "m"
+    double cutMetres; // the unit of a cut
+    const char* cut;  // "inch" or "cm"
+};
+
+void AppendCsv(const Plan& plan, const Unit& u, std::string& out) {
+    const PlanInput& in = plan.input;
+    const PlanResult& r = plan.result;
+    int n = in.bandCount;
+    out += "section,length,from_feed\n";
+    double from = 0;
+    for (int i = 0; i < n; ++i) {
+        from += r.sections[i];
+        out += std::to_string(i + 1) + "," + Number(r.sections[i] * u.perMetre, 3) + "," +
+               Number(from * u.perMetre, 3) + "\n";
+    }
+    out += "\ntrap,frequency_mhz,turns,coil_length,cable_length,winding_uh,cable_pf,"
+           "terminal_uh,terminal_pf\n";
+    for (int i = 0; i + 1 < n; ++i) {
+        const TrapRow& t = plan.traps[i];
+        out += std::to_string(i + 1) + "," + Number(t.frequency, 3) + ",";
+        if (t.coax)
+            out += std::string(t.texts.turns) + "," + t.texts.coilLength + "," +
+                   t.texts.cableLength + "," + t.texts.inductance + "," + t.texts.capacitance + ",";
+        else
+            out += ",,,,,";
+        out += Number(in.traps[i].inductance * 1e6, 3) + "," +
+               Number(in.traps[i].capacitance * 1e12, 2) + "\n";
+    }
+    out += "\nband,target_mhz,predicted_mhz,resistance_ohm,swr\n";
+    for (int b = 0; b < n; ++b) {
+        double predicted = PredictedResonance(&in, &r, r.sections, b);
+        double re, im;
+        FeedImpedance(&in, r.sections, b, in.bands[b], &re, &im);
+        out += std::to_string(b + 1) + "," + Number(in.bands[b] / 1e6, 3) + "," +
+               Number(predicted / 1e6, 3) + "," + Number(re, 1) + "," +
+               Number(StandingWaveRatio(re, im), 2) + "\n";
+    }
+    out += "\nband,section,khz_per_unit\n";
+    for (int b = 0; b < n; ++b) {
+        for (int s = 0; s < n; ++s)
+            out += std::to_string(b + 1) + "," + std::to_string(s + 1) + "," +
+                   Number(Sensitivity(&in, &r, b, s) * u.cutMetres / 1000, 3) + "\n";
+    }
+    if (plan.nec) {
+        out += "\nband,nec_mhz,nec_resistance_ohm,nec_swr\n";
+        for (int b = 0; b < n; ++b) {
+            const NecBand& nb = plan.necBands[b];
+            out += std::to_string(b + 1) + "," + Number(nb.resonance, 3) + "," +
+                   Number(nb.resistance, 1) + "," + Number(nb.swr, 2) + "\n";
+        }
+    }
+}
+
+void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& out) {
+    const PlanInput& in = plan.input;
+    const PlanResult& r = plan.result;
+    int n = in.bandCount;
+    const char* inch = o.metric ? "cm" : "inches";
+    char line[10 * NUMBER_TEXT_SIZE + 200];
+    if (n > 1) {
+        out += plan.traps[0].coax ? "Traps (coax; the terminals see 4L and C/4):\n"
+                                  : "Traps (lumped):\n";
+        for (int i = 0; i + 1 < n; ++i) {
+            const TrapRow& t = plan.traps[i];
+            snprintf(line, sizeof line, "  trap %d: %s MHz", i + 1, Number(t.frequency, 3).c_str());
+            out += line;
+            if (t.coax) {
+                snprintf(line, sizeof line,
+                         ", %s turns, coil %s %s, cable %s %s, winding %s uH, cable %s pF",
+                         t.texts.turns, t.texts.coilLength, inch, t.texts.cableLength, inch,
+                         t.texts.inductance, t.texts.capacitance);
+                out += line;
+            }
+            snprintf(line, sizeof line, ", terminals %s uH and %s pF\n",
+                     Number(in.traps[i].inductance * 1e6, 3).c_str(),
+                     Number(in.traps[i].capacitance * 1e12, 2).c_str());
+            out += line;
+        }
+    }
+    out += plan.nec ? "Sections (each arm, from the feed outwards; refined with NEC-2):\n"
+                    : "Sections (each arm, from the feed outwards):\n";
+    double from = 0;
+    for (int i = 0; i < n; ++i) {
+        from += r.sections[i];
+        snprintf(line, sizeof line, "  section %d: %s %s, ending %s %s from the feed\n", i + 1,
+                 Number(r.sections[i] * u.perMetre, 3).c_str(), u.name,
+                 Number(from * u.perMetre, 3).c_str(), u.name);
+        out += line;
+    }
+    out += plan.nec ? "Bands (the model):\n" : "Bands:\n";
+    for (int b = 0; b < n; ++b) {
+        double predicted = PredictedResonance(&in, &r, r.sections, b);
+        double re, im;
+        FeedImpedance(&in, r.sections, b, in.bands[b], &re, &im);
+        snprintf(line, sizeof line,
+                 "  band %d: %s MHz, resonance %s MHz, feed resistance %s Ohm, SWR %s\n", b + 1,
+                 Number(in.bands[b] / 1e6, 3).c_str(), Number(predicted / 1e6, 3).c_str(),
+                 Number(re, 1).c_str(), Number(StandingWaveRatio(re, im), 2).c_str());
+        out += line;
+    }
+    if (plan.nec) {
+        snprintf(line, sizeof line, "NEC-2 (nec2c; the sections refined in %d round%s):\n",
+                 plan.necRounds, plan.necRounds == 1 ? "" : "s");
+        out += line;
+        for (int b = 0; b < n; ++b) {
+            const NecBand& nb = plan.necBands[b];
+            snprintf(line, sizeof line,
+                     "  band %d: %s MHz, resonance %s MHz, feed resistance %s Ohm, SWR %s\n", b + 1,
+                     Number(in.bands[b] / 1e6, 3).c_str(), Number(nb.resonance, 3).c_str(),
+                     Number(nb.resistance, 1).c_str(), Number(nb.swr, 2).c_str());
+            out += line;
+        }
+    }
+    snprintf(line, sizeof line, "Sensitivity (kHz the resonance rises per %s cut):\n", u.cut);
+    out += line;
+    for (int b = 0; b < n; ++b) {
+        snprintf(line, sizeof line, "  band %d:", b + 1);
+        out += line;
+        for (int s = 0; s < n; ++s) {
+            snprintf(line, sizeof line, " section %d %s%s", s + 1,
+                     Number(Sensitivity(&in, &r, b, s) * u.cutMetres / 1000, 3).c_str(),
+                     s + 1 < n ? "," : "\n");
+            out += line;
+        }
+    }
+    if (n > 1) {
+        snprintf(line, sizeof line, "Traps at %s W (RMS voltage, dissipation):\n",
+                 Number(o.power, 0).c_str());
+        out += line;
+        for (int b = 0; b < n; ++b) {
+            snprintf(line, sizeof line, "  band %d:", b + 1);
+            out += line;
+            for (int t = 0; t + 1 < n; ++t) {
+                double v, p;
+                TrapStress(&in, &r, b, t, o.power, &v, &p);
+                snprintf(line, sizeof line, " trap %d %s V %s W%s", t + 1, Number(v, 0).c_str(),
+                         Number(p, 2).c_str(), t + 2 < n ? "," : "\n");
+                out += line;
+            }
+        }
+    }
+    out += "Trimming order:\n";
+    int step = 1;
+    if (n > 1) {
+        snprintf(line, sizeof line,
+                 "  %d. each trap alone to its frequency (a trap tuned to its band sets that "
+                 "band more than its wire does)\n",
+                 step++);
+        out += line;
+    }
+    for (int s = 0; s < n; ++s) {
+        snprintf(line, sizeof line, "  %d. section %d for band %d (%s MHz)%s\n", step++, s + 1,
+                 s + 1, Number(in.bands[s] / 1e6, 3).c_str(),
+                 s + 1 < n ? "; a cut here also raises the lower bands" : "");
+        out += line;
+    }
+}
+
+// Writes out whole; false, with the message, when it cannot be.
+bool Write(const std::string& out) {
+    errno = 0;
+    if (fwrite(out.data(), 1, out.size(), stdout) != out.size() || fflush(stdout) != 0 ||
+        ferror(stdout)) {
+        fprintf(stderr, "trapplan: cannot write the plan: %s\n", strerror(errno ? errno : EIO));
+        return false;
+    }
+    return true;
+}
+
+// Writes the picture to name whole; false, with the message, when it cannot be.
+bool WritePicture(const char* name, const std::string& svg) {
+    FILE* file = fopen(name, "wb");
+    bool ok = file != nullptr && fwrite(svg.data(), 1, svg.size(), file) == svg.size();
+    int saved = errno;
+    if (file != nullptr && fclose(file) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok)
+        fprintf(stderr, "trapplan: cannot write the picture %s: %s\n", Shown(name).c_str(),
+                strerror(saved ? saved : EIO));
+    return ok;
+}
+
+int Run(int argc, char** argv) {
+    Options o;
+    bool done;
+    int status = ReadOptions(argc, argv, &o, &done);
+    if (status != 0 || done)
+        return status;
+    if (o.nec && !NecAvailable())
+        return Fail("--nec needs nec2c, the NEC-2 program, on the PATH: %s", kNecInstall), 3;
+    Plan plan;
+    status = MakePlan(o, &plan);
+    if (status != 0)
+        return status;
+    if (o.nec && !CheckWithNec(&plan))
+        return 3;
+    if (o.haveHeight) {
+        double lowest = PLAN_LIGHT_SPEED / plan.input.bands[plan.input.bandCount - 1];
+        if (plan.input.height < 0.1 * lowest)
+            fprintf(stderr,
+                    "trapplan: warning: the height is under 0.1 wavelength on %s MHz: the "
+                    "ground's effect there is only roughly modelled\n",
+                    Number(plan.input.bands[plan.input.bandCount - 1] / 1e6, 3).c_str());
+    }
+    Unit u = o.metric ? Unit{1.0, "m", 0.01, "cm"} : Unit{FEET_PER_METRE, "ft", 0.0254, "inch"};
+    std::string out;
+    if (o.csv)
+        AppendCsv(plan, u, out);
+    else
+        AppendText(plan, o, u, out);
+    if (!Write(out))
+        return 1;
+    if (o.svg != nullptr && !WritePicture(o.svg, Picture(plan, o)))
+        return 1;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int status = Run(argc, argv);
+    // What has been printed must have arrived: a full disk or a closed output is an error.
+    errno = 0;
+    if (fflush(stdout) != 0 || (fclose(stdout) != 0 && errno != EBADF)) {
+        if (status == 0)
+            fprintf(stderr, "trapplan: cannot write the plan: %s\n", strerror(errno ? errno : EIO));
+        return 1;
+    }
+    return status;
+}

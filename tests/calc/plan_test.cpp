@@ -1,0 +1,196 @@
+// The trap dipole model: traps, the loaded line, the plan and what follows from it.
+#include "calc/design.h"
+#include "calc/plan.h"
+#include "calc/trap.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const double kPi = 3.141592653589793;
+const double kRadius14 = 0.001628 / 2;
+
+PlanInput CoaxPlan(double upper, double lower, double height) {
+    PlanInput in = {};
+    in.bandCount = 2;
+    in.bands[0] = upper;
+    in.bands[1] = lower;
+    TrapResults texts;
+    double l, c;
+    EXPECT_TRUE(DesignCoaxTrap(upper / 1e6, 1.625, 0.195, 29.667, false, &texts, &l, &c));
+    in.traps[0] = CoaxTrapTerminals(l, c, 100);
+    in.wireRadius = kRadius14;
+    in.height = height;
+    return in;
+}
+
+TEST(PlanTrap, ReactanceIsInductiveBelowAndCapacitiveAboveResonance) {
+    PlanTrap trap = {10e-6, 50e-12, 100};
+    double f0 = 1 / (2 * kPi * std::sqrt(10e-6 * 50e-12));
+    struct {
+        double ratio;
+        double expected; // in units of w0 L
+    } cases[] = {{0.5, 0.5 / 0.75}, {0.9, 0.9 / 0.19}, {1.1, -1.1 / 0.21}, {2.0, -2.0 / 3}};
+    for (const auto& c : cases) {
+        double w0l = 2 * kPi * f0 * 10e-6;
+        EXPECT_NEAR(TrapReactance(&trap, c.ratio * f0) / w0l, c.expected, 1e-9) << c.ratio;
+    }
+    EXPECT_NEAR(TrapReactance(&trap, 1e3) / (2 * kPi * 1e3 * 10e-6), 1, 1e-6);
+}
+
+TEST(PlanTrap, CoaxTerminalsSeeFourTimesTheWindingAtTheSameResonance) {
+    PlanTrap t = CoaxTrapTerminals(3.3e-6, 150e-12, 120);
+    EXPECT_DOUBLE_EQ(t.inductance, 4 * 3.3e-6);
+    EXPECT_DOUBLE_EQ(t.capacitance, 150e-12 / 4);
+    EXPECT_DOUBLE_EQ(t.q, 120);
+    PlanTrap winding = {3.3e-6, 150e-12, 120};
+    // Off resonance the terminals show four times the winding's reactance.
+    EXPECT_NEAR(TrapReactance(&t, 3e6) / TrapReactance(&winding, 3e6), 4, 1e-12);
+}
+
+TEST(PlanTrap, CoaxTrapComesFromTheTrapSolverAndLeavesItsStateAlone) {
+    g_design.frequency = 1.0;
+    strcpy(g_results.turns, "keep");
+    TrapResults texts;
+    double l, c;
+    ASSERT_TRUE(DesignCoaxTrap(7.1, 1.625, 0.195, 29.667, false, &texts, &l, &c));
+    EXPECT_STREQ(texts.turns, "10.71");
+    EXPECT_STREQ(texts.cableLength, "62.23");
+    EXPECT_NEAR(1 / (2 * kPi * std::sqrt(l * c)), 7.1e6, 1e-3);
+    EXPECT_NEAR(c, 153.84e-12, 1e-18);
+    EXPECT_EQ(g_design.frequency, 1.0);
+    EXPECT_STREQ(g_results.turns, "keep");
+    // Metric takes cm and pF per metre and prints cm.
+    ASSERT_TRUE(DesignCoaxTrap(7.1, 4.1275, 0.4953, 97.332677164965, true, &texts, &l, &c));
+    EXPECT_STREQ(texts.turns, "10.71");
+    EXPECT_FALSE(DesignCoaxTrap(INFINITY, 1.625, 0.195, 29.667, false, &texts, &l, &c));
+}
+
+TEST(PlanLine, ArmImpedance) {
+    EXPECT_NEAR(ArmImpedance(10, 0.001), 60 * (std::log(20000.0) - 1), 1e-9);
+    EXPECT_GT(ArmImpedance(20, 0.001), ArmImpedance(10, 0.001));
+}
+
+TEST(PlanSolve, PlainDipoleIsAShortenedHalfWaveOfAboutSeventyOhm) {
+    PlanInput in = {};
+    in.bandCount = 1;
+    in.bands[0] = 14.2e6;
+    in.wireRadius = 0.001;
+    PlanResult r;
+    SolvePlan(&in, &r);
+    ASSERT_EQ(r.status, PLAN_OK);
+    double quarter = PLAN_LIGHT_SPEED / 14.2e6 / 4;
+    EXPECT_GT(r.sections[0], 0.95 * quarter);
+    EXPECT_LT(r.sections[0], 0.98 * quarter);
+    EXPECT_NEAR(FeedAngle(&in, r.sections, 0, 14.2e6), kPi / 2, 1e-9);
+    double re, im;
+    FeedImpedance(&in, r.sections, 0, 14.2e6, &re, &im);
+    EXPECT_NEAR(im, 0, 1e-6);
+    EXPECT_GT(re, 65);
+    EXPECT_LT(re, 80);
+    EXPECT_NEAR(PredictedResonance(&in, &r, r.sections, 0), 14.2e6, 1);
+    // The current is 1 at the feed and falls to the tip.
+    EXPECT_NEAR(ArmCurrent(&in, r.sections, 0, 14.2e6, 0), 1, 1e-9);
+    EXPECT_LT(ArmCurrent(&in, r.sections, 0, 14.2e6, r.sections[0]), 0.1);
+}
+
+TEST(PlanSolve, EachBandResonatesAndTheTrapIsolatesTheOuterSection) {
+    PlanInput in = CoaxPlan(7.1e6, 3.7e6, 0);
+    PlanResult r;
+    SolvePlan(&in, &r);
+    ASSERT_EQ(r.status, PLAN_OK);
+    for (int b = 0; b < 2; ++b)
+        EXPECT_NEAR(PredictedResonance(&in, &r, r.sections, b), in.bands[b], 5) << b;
+    // Loading: the arm is shorter than a quarter wave on the lower band, the inner section
+    // a little shorter than a quarter wave on the upper.
+    EXPECT_LT(r.sections[0] + r.sections[1], PLAN_LIGHT_SPEED / 3.7e6 / 4 * 0.9);
+    EXPECT_LT(r.sections[0], PLAN_LIGHT_SPEED / 7.1e6 / 4);
+    // The trap resonant on the upper band hides the outer section from it.
+    double s[PLAN_MAX_BANDS] = {r.sections[0], r.sections[1] * 1.5};
+    EXPECT_NEAR(FeedAngle(&in, s, 0, 7.1e6), kPi / 2, 1e-9);
+    EXPECT_NE(FeedAngle(&in, s, 1, 3.7e6), FeedAngle(&in, r.sections, 1, 3.7e6));
+}
+
+TEST(PlanSolve, SensitivitiesFollowTheTrimmingRules) {
+    PlanInput in = CoaxPlan(7.1e6, 3.7e6, 0);
+    PlanResult r;
+    SolvePlan(&in, &r);
+    ASSERT_EQ(r.status, PLAN_OK);
+    // Outer sections never move the higher band; an inner cut raises the lower band too.
+    EXPECT_EQ(Sensitivity(&in, &r, 0, 1), 0);
+    EXPECT_GT(Sensitivity(&in, &r, 0, 0), 0);
+    EXPECT_GT(Sensitivity(&in, &r, 1, 0), 0);
+    EXPECT_GT(Sensitivity(&in, &r, 1, 1), 0);
+    // The table agrees with cutting 5 cm and solving again.
+    double cut[PLAN_MAX_BANDS] = {r.sections[0], r.sections[1] - 0.05};
+    double moved = PredictedResonance(&in, &r, cut, 1) - 3.7e6;
+    EXPECT_NEAR(moved, Sensitivity(&in, &r, 1, 1) * 0.05, 0.03 * moved);
+}
+
+TEST(PlanSolve, GroundShiftsTheFeedAndFadesWithHeight) {
+    PlanInput free = CoaxPlan(7.1e6, 3.7e6, 0);
+    PlanInput low = CoaxPlan(7.1e6, 3.7e6, 12);
+    PlanInput high = CoaxPlan(7.1e6, 3.7e6, 400);
+    PlanResult rf, rl, rh;
+    SolvePlan(&free, &rf);
+    SolvePlan(&low, &rl);
+    SolvePlan(&high, &rh);
+    ASSERT_EQ(rl.status, PLAN_OK);
+    ASSERT_EQ(rh.status, PLAN_OK);
+    EXPECT_GT(std::fabs(rl.groundReactance[1]), 5);
+    EXPECT_LT(std::fabs(rh.groundReactance[1]), 1);
+    EXPECT_GT(std::fabs(rl.sections[1] - rf.sections[1]), 0.02);
+    // The plan over ground still resonates on every band with the ground included.
+    for (int b = 0; b < 2; ++b) {
+        double re, im;
+        FeedImpedance(&low, rl.sections, b, low.bands[b], &re, &im);
+        EXPECT_NEAR(im, 0, 0.05) << b;
+    }
+}
+
+TEST(PlanSolve, RefusesBandsOutOfOrderAndSectionsBelowZero) {
+    PlanInput in = CoaxPlan(7.1e6, 3.7e6, 0);
+    PlanResult r;
+    PlanInput twice = in;
+    twice.bands[1] = twice.bands[0];
+    SolvePlan(&twice, &r);
+    EXPECT_EQ(r.status, PLAN_BAD_INPUT);
+    PlanInput none = in;
+    none.bandCount = 0;
+    SolvePlan(&none, &r);
+    EXPECT_EQ(r.status, PLAN_BAD_INPUT);
+    // A 1 mH trap loads the lower band far past a quarter wave: no section reaches it.
+    PlanInput heavy = in;
+    heavy.traps[0].inductance = 1e-3;
+    heavy.traps[0].capacitance = 1 / (std::pow(2 * kPi * 7.1e6, 2) * 1e-3);
+    SolvePlan(&heavy, &r);
+    EXPECT_EQ(r.status, PLAN_TOO_SHORT);
+    EXPECT_EQ(r.failedBand, 1);
+}
+
+TEST(PlanStress, TrapVoltageGrowsWithTheRootOfThePower) {
+    PlanInput in = CoaxPlan(7.1e6, 3.7e6, 0);
+    PlanResult r;
+    SolvePlan(&in, &r);
+    double v100, p100, v400, p400;
+    TrapStress(&in, &r, 0, 0, 100, &v100, &p100);
+    TrapStress(&in, &r, 0, 0, 400, &v400, &p400);
+    EXPECT_NEAR(v400, 2 * v100, 1e-9 * v100);
+    EXPECT_NEAR(p400, 4 * p100, 1e-9 * p100);
+    // On its own band the trap holds off roughly the voltage at the end of a quarter wave.
+    EXPECT_GT(v100, 300);
+    EXPECT_LT(v100, 1500);
+    EXPECT_LT(p100, 100);
+}
+
+TEST(PlanSwr, StandingWaveRatio) {
+    EXPECT_NEAR(StandingWaveRatio(50, 0), 1, 1e-12);
+    EXPECT_NEAR(StandingWaveRatio(100, 0), 2, 1e-12);
+    EXPECT_NEAR(StandingWaveRatio(25, 0), 2, 1e-12);
+    EXPECT_GT(StandingWaveRatio(50, 50), 2);
+}
+
+} // namespace

@@ -1,0 +1,315 @@
+#!/usr/bin/env python3
+"""trapplan's plans checked in NEC-2 (nec2c): the resonance of every band against its
+target, before and after trapplan --nec refines the plan in NEC-2 itself; the sensitivity
+table against a real 5 cm cut; the voltage across each trap against NEC-2's current
+through it.
+
+Usage: nec_check.py TRAPPLAN
+
+Each plan is made by trapplan --csv, built here as a NEC-2 deck (copper wire, each trap a
+parallel RLC on a 5 cm segment of its own, segments graded from 5 cm at the feed and the
+traps up to a sixtieth of the highest band's wavelength) and swept; the resonance is where
+the feed reactance rises through zero. Exits 77 when nec2c is not installed."""
+
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+C = 299.792458  # m * MHz
+FT = 0.3048000000012192
+TRAP_SEGMENT = 0.05
+
+
+def run_plan(trapplan, args):
+    out = subprocess.run([trapplan, "--csv", "--metric"] + args, capture_output=True,
+                         text=True, timeout=600)
+    if out.returncode != 0:
+        raise RuntimeError("trapplan %s: %s" % (" ".join(args), out.stderr))
+    tables = [t.strip().split("\n") for t in out.stdout.strip().split("\n\n")]
+    sections = [float(r.split(",")[1]) for r in tables[0][1:]]
+    traps = [(float(r.split(",")[7]) * 1e-6, float(r.split(",")[8]) * 1e-12)
+             for r in tables[1][1:]]
+    bands = [[float(x) for x in r.split(",")[1:]] for r in tables[2][1:]]
+    sens = {}
+    for r in tables[3][1:]:
+        b, s, k = r.split(",")
+        sens[(int(b) - 1, int(s) - 1)] = float(k)
+    return sections, traps, bands, sens
+
+
+def boundaries(sections, fmax):
+    """Segment ends along one arm from 0 (the middle of the feed segment) outwards, and
+    for each trap the index of its segment."""
+    longest = C / fmax / 60
+    total = sum(sections)
+    # Fixed 5 cm pieces: half the feed segment, then each trap centred on its place.
+    fixed = [(0.0, TRAP_SEGMENT / 2)]
+    place = 0.0
+    for s in sections[:-1]:
+        place += s
+        fixed.append((place - TRAP_SEGMENT / 2, place + TRAP_SEGMENT / 2))
+    ends = [0.0]
+    trap_segments = []
+    for i, (a, b) in enumerate(fixed):
+        if i > 0:
+            trap_segments.append(len(ends) - 1)
+        ends.append(b)
+        stop = fixed[i + 1][0] if i + 1 < len(fixed) else total
+        # Graded from 5 cm at both ends, growing by half each step, up to longest.
+        gap = stop - b
+        sizes = []
+        size = TRAP_SEGMENT
+        left = gap
+        grown = []
+        while left > 0:
+            size = min(size * 1.5, longest)
+            grown.append(size)
+            left -= 2 * size
+        n = max(1, math.ceil(gap / longest))
+        # Simple grading: split the gap in pieces as the grown sizes say, mirrored.
+        pieces = []
+        remaining = gap
+        for s in grown:
+            if remaining < 4 * s:
+                break
+            pieces.append(s)
+            remaining -= 2 * s
+        middle = max(1, math.ceil(remaining / longest))
+        sizes = pieces + [remaining / middle] * middle + pieces[::-1]
+        del n
+        at = b
+        for s in sizes:
+            at += s
+            ends.append(at)
+        ends[-1] = stop
+    return ends, trap_segments
+
+
+def deck(sections, traps, q, radius, height, f1, df, count, fmax):
+    ends, trap_segs = boundaries(sections, fmax)
+    z = height if height > 0 else 0.0
+    lines = ["CM trapplan", "CE"]
+    # The feed segment across the middle, then each arm segment by segment.
+    lines.append("GW 1 1 0 %.6f %.6f 0 %.6f %.6f %.6g" % (-ends[1], z, ends[1], z, radius))
+    tag = 2
+    loads = []
+    for side in (1, -1):
+        for i in range(1, len(ends) - 1):
+            y1, y2 = side * ends[i], side * ends[i + 1]
+            lines.append("GW %d 1 0 %.6f %.6f 0 %.6f %.6f %.6g" % (tag, y1, z, y2, z, radius))
+            if i in trap_segs:
+                t = trap_segs.index(i)
+                l, c = traps[t]
+                w0 = 1 / math.sqrt(l * c)
+                loads.append("LD 1 %d 1 1 %.6e %.6e %.6e" % (tag, q * w0 * l, l, c))
+            tag += 1
+    lines.append("GE 1" if height > 0 else "GE 0")
+    if height > 0:
+        lines.append("GN 2 0 0 0 13 0.005")
+    lines.append("LD 5 0 0 0 5.8e7")
+    lines += loads
+    lines.append("EX 0 1 1 0 1 0")
+    lines.append("FR 0 %d 0 0 %.6f %.6f" % (count, f1, df))
+    lines += ["XQ", "EN"]
+    return "\n".join(lines) + "\n", trap_segs
+
+
+def nec_output(text):
+    with tempfile.TemporaryDirectory() as d:
+        src, out = os.path.join(d, "in.nec"), os.path.join(d, "out.txt")
+        with open(src, "w") as f:
+            f.write(text)
+        subprocess.run(["nec2c", "-i" + src, "-o" + out], check=True, capture_output=True)
+        with open(out) as f:
+            return f.read().split("\n")
+
+
+def sweep(text):
+    lines = nec_output(text)
+    freqs, z = [], []
+    for i, line in enumerate(lines):
+        if line.strip().startswith("FREQUENCY :"):
+            freqs.append(float(line.split(":")[1].split()[0]))
+        if "ANTENNA INPUT PARAMETERS" in line:
+            v = lines[i + 3].split()
+            z.append(complex(float(v[6]), float(v[7])))
+    return freqs, z
+
+
+def resonance(sections, traps, q, radius, height, target, fmax):
+    """Where NEC-2's reactance rises through zero near target, in MHz; and R there."""
+    lo, step = target * 0.96, target * 0.005
+    for _ in range(3):
+        text, _ = deck(sections, traps, q, radius, height, lo, step, 17, fmax)
+        f, z = sweep(text)
+        found = None
+        best = None
+        for i in range(len(z) - 1):
+            if z[i].imag <= 0 < z[i + 1].imag:
+                t = -z[i].imag / (z[i + 1].imag - z[i].imag)
+                fr = f[i] + t * (f[i + 1] - f[i])
+                if best is None or abs(fr - target) < abs(best - target):
+                    best = fr
+                    found = (fr, z[i].real + t * (z[i + 1].real - z[i].real))
+        if found is None:
+            return None, None
+        lo, step = found[0] - 2 * step / 16 * 8 / 8, step / 8
+        lo = found[0] - 8 * step
+    return found
+
+
+def check(trapplan, args, q, radius, height, tolerance, label, cut_check=False):
+    sections, traps, bands, sens = run_plan(trapplan, args)
+    fmax = bands[0][0]
+    failures = []
+    for b, row in enumerate(bands):
+        target = row[0]
+        fr, r = resonance(sections, traps, q, radius, height, target, fmax)
+        if fr is None:
+            failures.append("%s: band %g MHz: no resonance in NEC-2" % (label, target))
+            continue
+        error = (fr - target) / target * 100
+        print("%s: band %g MHz: NEC-2 %.4f MHz (%+.3f %%), R %.1f, model R %g" %
+              (label, target, fr, error, r, row[2]))
+        if abs(error) > tolerance:
+            failures.append("%s: band %g MHz: NEC-2 resonance %.4f MHz is %+.3f %%, more than "
+                            "%g %% off" % (label, target, fr, error, tolerance))
+        if cut_check:
+            # A 5 cm cut from each section moves NEC-2's resonance as the table says.
+            for s in range(len(sections)):
+                expected = sens[(b, s)] * 5
+                if abs(expected) < 0.002 * target * 1000:
+                    continue  # a cut that hardly moves the band
+                cut = list(sections)
+                cut[s] -= 0.05
+                fc, _ = resonance(cut, traps, q, radius, height, target, fmax)
+                moved = (fc - fr) * 1000
+                print("   5 cm from section %d: NEC-2 %+.2f kHz, table %+.2f kHz" %
+                      (s + 1, moved, expected))
+                if abs(moved - expected) > 0.2 * abs(expected):
+                    failures.append("%s: band %g, section %d: a 5 cm cut moves NEC-2 %+.2f kHz, "
+                                    "the table says %+.2f" % (label, target, s + 1, moved,
+                                                              expected))
+    return failures
+
+
+def trap_voltages(trapplan, args):
+    """trapplan's RMS voltage across each trap on each band at 100 W: {(band, trap): V}."""
+    out = subprocess.run([trapplan, "--metric"] + args, capture_output=True, text=True,
+                         check=True).stdout
+    volts = {}
+    lines = out.split("\n")
+    start = next(i for i, l in enumerate(lines) if l.startswith("Traps at 100 W"))
+    for line in lines[start + 1:]:
+        if not line.startswith("  band "):
+            break
+        band = int(line.split()[1].rstrip(":"))
+        for part in line.split(":", 1)[1].split(","):
+            words = part.split()
+            volts[(band - 1, int(words[1]) - 1)] = float(words[2])
+    return volts
+
+
+def check_trap_voltage(trapplan, args, q, radius, height, label):
+    """The voltage across each trap, within 20 % of NEC-2's: the trap segment's current times
+    the trap's impedance, scaled to 100 W into the feed."""
+    sections, traps, bands, _ = run_plan(trapplan, args)
+    volts = trap_voltages(trapplan, args)
+    failures = []
+    for b, row in enumerate(bands):
+        f = row[0]
+        text, trap_segs = deck(sections, traps, q, radius, height, f, 0.1, 1, bands[0][0])
+        lines = nec_output(text)
+        power = None
+        currents = {}
+        for i, line in enumerate(lines):
+            if "ANTENNA INPUT PARAMETERS" in line:
+                power = float(lines[i + 3].split()[10])
+            if "CURRENTS AND LOCATION" in line:
+                for row_text in lines[i + 5:]:
+                    v = row_text.split()
+                    if len(v) < 10:
+                        break
+                    currents[int(v[1])] = complex(float(v[6]), float(v[7]))
+        scale = math.sqrt(100 / power)
+        for t, (l, c) in enumerate(traps):
+            w = 2 * math.pi * f * 1e6
+            rp = q / math.sqrt(l * c) * l
+            z = 1 / (1 / rp + 1 / (1j * w * l) + 1j * w * c)
+            tag = trap_segs[t] + 1  # one segment a wire: the segment's number is its tag
+            nec_v = abs(currents[tag]) * abs(z) * scale / math.sqrt(2)
+            ours = volts[(b, t)]
+            print("%s: band %g MHz, trap %d: %.0f V, NEC-2 %.0f V" % (label, f, t + 1, ours,
+                                                                      nec_v))
+            if t > b:
+                continue  # beyond the band's own trap, where almost no current flows
+            if abs(ours - nec_v) > 0.2 * nec_v:
+                failures.append("%s: band %g MHz, trap %d: %.0f V across the trap, NEC-2 %.0f V"
+                                % (label, f, t + 1, ours, nec_v))
+    return failures
+
+
+def awg_radius(n):
+    return 0.127e-3 * 92 ** ((36 - n) / 39) / 2
+
+
+def main():
+    if shutil.which("nec2c") is None:
+        print("SKIPPED: nec2c is not installed (Debian package nec2c)")
+        return 77
+    trapplan = sys.argv[1]
+    r14 = awg_radius(14)
+    cases = [
+        # label, arguments, Q, wire radius, height (m), tolerance %, check the cuts
+        ("coax 40/20 m", ["14.15", "7.1"], 100, r14, 0, 0.5, True),
+        ("coax 80/40 m", ["3.7", "7.1"], 100, r14, 0, 0.5, True),
+        ("coax 80/40 m over ground", ["3.7", "7.1", "--height", "12"], 100, r14, 12, 0.5,
+         False),
+        ("coax 20/15/10 m", ["14.15", "21.2", "28.5", "--form", "3.2"], 100, r14, 0, 0.5,
+         False),
+        ("coax 20/15/10 m over ground", ["14.15", "21.2", "28.5", "--form", "3.2", "--height",
+                                         "10"], 100, r14, 10, 0.5, False),
+        ("coax 80/40 m traps 8 % low", ["3.7", "7.1", "--trap-shift", "-8"], 100, r14, 0, 0.5,
+         False),
+        ("lumped 80/40 m, 8.3 uH 61 pF", ["3.7", "7.05", "--trap", "8.3,61"], 100, r14, 0,
+         0.5, False),
+        ("lumped 160/80/40 m short", ["7.225", "3.825", "1.865", "--trap", "33,15", "--trap",
+                                      "74,24", "--q", "170"], 170, r14, 0, 1.5, False),
+        ("lumped 160/80/40 m short over ground", ["7.225", "3.825", "1.865", "--trap", "33,15",
+                                                  "--trap", "74,24", "--q", "170", "--height",
+                                                  "17"], 170, r14, 17, 1.5, False),
+        ("plain dipole 14.2 MHz, 2 mm wire", ["14.2", "--wire-mm", "2"], 100, 0.001, 0, 0.5,
+         True),
+    ]
+    failures = []
+    for label, args, q, radius, height, tolerance, cuts in cases:
+        if "--q" not in args:
+            args = args + ["--q", str(q)]
+        if "--height" in args:
+            args[args.index("--height") + 1] = str(height)  # metres, with --metric
+        failures += check(trapplan, args, q, radius, height, tolerance, label, cuts)
+    refined = [
+        ("coax 80/40 m", ["3.7", "7.1", "--q", "100"], 100, r14, 0, 0.2),
+        ("coax 20/15/10 m over ground", ["14.15", "21.2", "28.5", "--form", "3.2", "--q", "100",
+                                         "--height", "10"], 100, r14, 10, 0.2),
+        ("lumped 160/80/40 m short", ["7.225", "3.825", "1.865", "--trap", "33,15", "--trap",
+                                      "74,24", "--q", "170"], 170, r14, 0, 0.2),
+    ]
+    # After --nec, NEC-2 with this script's own deck puts every band within tolerance.
+    for label, args, q, radius, height, tolerance in refined:
+        failures += check(trapplan, ["--nec"] + args, q, radius, height, tolerance,
+                          label + " --nec")
+    failures += check_trap_voltage(trapplan, ["3.7", "7.1", "--q", "100"], 100, r14, 0,
+                                   "coax 80/40 m")
+    failures += check_trap_voltage(trapplan, ["14.15", "21.2", "28.5", "--form", "3.2", "--q",
+                                              "100"], 100, r14, 0, "coax 20/15/10 m")
+    for f in failures:
+        print("FAIL: " + f)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,164 @@
+// The NEC-2 deck of a plan read back card by card, and nec2c's output read.
+#include "cli/plan_nec.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Wire {
+    int tag;
+    double y1, y2, z;
+    double radius;
+};
+
+struct Load {
+    int tag;
+    double r, l, c;
+};
+
+struct Deck {
+    std::vector<Wire> wires;
+    std::vector<Load> loads;
+    std::vector<std::string> cards; // every card's name, in order
+    std::string ground;             // the GN card, whole
+};
+
+Deck ReadDeck(const std::string& text) {
+    Deck deck;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string card;
+        words >> card;
+        deck.cards.push_back(card);
+        if (card == "GW") {
+            Wire w;
+            int segments;
+            double x1, x2, z2;
+            words >> w.tag >> segments >> x1 >> w.y1 >> w.z >> x2 >> w.y2 >> z2 >> w.radius;
+            EXPECT_EQ(segments, 1) << line;
+            EXPECT_EQ(w.z, z2) << line;
+            deck.wires.push_back(w);
+        } else if (card == "LD") {
+            int type, tag, from, to;
+            words >> type >> tag >> from >> to;
+            if (type == 1) {
+                Load load{tag, 0, 0, 0};
+                words >> load.r >> load.l >> load.c;
+                deck.loads.push_back(load);
+            }
+        } else if (card == "GN") {
+            deck.ground = line;
+        }
+    }
+    return deck;
+}
+
+// A three-band coax plan (28.5, 21.2 and 14.15 MHz) with its short outer sections, where a
+// segment is easily lost between the graded ends of a gap.
+class NecDeckTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        input = PlanInput();
+        input.bandCount = 3;
+        input.bands[0] = 28.5e6;
+        input.bands[1] = 21.2e6;
+        input.bands[2] = 14.15e6;
+        input.traps[0] = {2.512e-6, 12.41e-12, 100};
+        input.traps[1] = {3.577e-6, 15.76e-12, 100};
+        input.wireRadius = 0.000814;
+    }
+    PlanInput input;
+    double sections[3] = {2.565, 0.480, 0.795};
+};
+
+TEST_F(NecDeckTest, ArmsAreWholeGradedAndMirrored) {
+    for (double height : {0.0, 10.0}) {
+        input.height = height;
+        Deck deck = ReadDeck(NecDeck(&input, sections, 14.0, 0.05, 7));
+        ASSERT_FALSE(deck.wires.empty());
+        // The feed segment across the middle, tag 1, driven.
+        EXPECT_EQ(deck.wires[0].tag, 1);
+        EXPECT_NEAR(deck.wires[0].y1, -NEC_TRAP_SEGMENT / 2, 1e-6);
+        EXPECT_NEAR(deck.wires[0].y2, NEC_TRAP_SEGMENT / 2, 1e-6);
+        double longest = PLAN_LIGHT_SPEED / input.bands[0] / 60;
+        for (int side = 1; side >= -1; side -= 2) {
+            double reached = NEC_TRAP_SEGMENT / 2;
+            for (const Wire& w : deck.wires) {
+                if (w.tag == 1 || (w.y1 > 0) != (side > 0))
+                    continue;
+                EXPECT_NEAR(std::fabs(w.y1), reached, 1e-6) << "a gap before tag " << w.tag;
+                double length = std::fabs(w.y2 - w.y1);
+                EXPECT_LE(length, longest + 1e-6) << "tag " << w.tag;
+                EXPECT_GE(length, NEC_TRAP_SEGMENT - 1e-6) << "tag " << w.tag;
+                EXPECT_EQ(w.z, height);
+                EXPECT_EQ(w.radius, input.wireRadius);
+                reached = std::fabs(w.y2);
+            }
+            EXPECT_NEAR(reached, sections[0] + sections[1] + sections[2], 1e-6);
+        }
+        bool ground = std::find(deck.cards.begin(), deck.cards.end(), "GE") != deck.cards.end();
+        EXPECT_TRUE(ground);
+        EXPECT_EQ(deck.ground.empty(), height == 0) << deck.ground;
+        if (height > 0) {
+            EXPECT_EQ(deck.ground, "GN 2 0 0 0 13.000 0.005000");
+        }
+    }
+}
+
+TEST_F(NecDeckTest, EachTrapIsAParallelLoadOnItsOwnSegmentAtItsPlace) {
+    Deck deck = ReadDeck(NecDeck(&input, sections, 14.0, 0.05, 7));
+    ASSERT_EQ(deck.loads.size(), 4u); // two traps in each arm
+    double places[2] = {sections[0], sections[0] + sections[1]};
+    for (size_t i = 0; i < deck.loads.size(); ++i) {
+        const Load& load = deck.loads[i];
+        const PlanTrap& trap = input.traps[i % 2];
+        auto wire = std::find_if(deck.wires.begin(), deck.wires.end(),
+                                 [&](const Wire& w) { return w.tag == load.tag; });
+        ASSERT_NE(wire, deck.wires.end());
+        EXPECT_NEAR(std::fabs(wire->y2 - wire->y1), NEC_TRAP_SEGMENT, 1e-6);
+        EXPECT_NEAR(std::fabs(wire->y1 + wire->y2) / 2, places[i % 2], 1e-6);
+        EXPECT_EQ((wire->y1 > 0), i < 2) << "the right arm's traps first";
+        EXPECT_NEAR(load.l, trap.inductance, trap.inductance * 1e-6);
+        EXPECT_NEAR(load.c, trap.capacitance, trap.capacitance * 1e-6);
+        double rp = trap.q * trap.inductance / std::sqrt(trap.inductance * trap.capacitance);
+        EXPECT_NEAR(load.r, rp, rp * 1e-6);
+    }
+}
+
+TEST(NecOutput, FeedImpedanceOfEachFrequency) {
+    const char* text =
+        "                               --------- FREQUENCY --------\n"
+        "                                FREQUENCY : 1.4000E+01 MHz\n"
+        "                        --------- ANTENNA INPUT PARAMETERS ---------\n"
+        "  TAG   SEG       VOLTAGE (VOLTS)         CURRENT (AMPS)         IMPEDANCE (OHMS)\n"
+        "  No:   No:     REAL      IMAGINARY     REAL      IMAGINARY     REAL      IMAGINARY\n"
+        "    1     1  1.0000E+00  0.0000E+00  1.7750E-03 -3.6486E-03  1.0782E+02  2.2162E+02  "
+        "1.7750E-03 -3.6486E-03  8.8752E-04\n"
+        "                                FREQUENCY : 1.4100E+01 MHz\n"
+        "                        --------- ANTENNA INPUT PARAMETERS ---------\n"
+        "  TAG   SEG       VOLTAGE (VOLTS)         CURRENT (AMPS)         IMPEDANCE (OHMS)\n"
+        "  No:   No:     REAL      IMAGINARY     REAL      IMAGINARY     REAL      IMAGINARY\n"
+        "    1     1  1.0000E+00  0.0000E+00  1.4681E-03 -3.1579E-03  1.2106E+02 -2.6039E+02  "
+        "1.4681E-03 -3.1579E-03  7.3406E-04\n"
+        "                                FREQUENCY : 1.4200E+01 MHz\n"
+        "                        --------- ANTENNA INPUT PARAMETERS ---------\n"
+        "  cut short";
+    std::vector<NecPoint> points = ReadNecOutput(text);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].mhz, 14.0);
+    EXPECT_EQ(points[0].re, 107.82);
+    EXPECT_EQ(points[0].im, 221.62);
+    EXPECT_EQ(points[1].mhz, 14.1);
+    EXPECT_EQ(points[1].im, -260.39);
+    EXPECT_TRUE(ReadNecOutput("").empty());
+}
+
+} // namespace
