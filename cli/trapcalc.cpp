@@ -6,6 +6,7 @@
 #include "calc/numtext.h"
 #include "calc/showtext.h"
 #include "calc/trap.h"
+#include "cli/messages.h"
 #include "cli/numberfield.h"
 #include "cli/version.h"
 
@@ -132,23 +133,19 @@ bool CloseOutput() {
 __attribute__((format(printf, 1, 2))) void Complain(const char* format, ...) {
     if (!WritePending())
         return;
-    fputs("trapcalc: ", stderr);
     va_list args;
     va_start(args, format);
-    vfprintf(stderr, format, args);
+    ComplainOf("trapcalc", format, args);
     va_end(args);
-    fputc('\n', stderr);
 }
 
 // A mistake in the options or the number of arguments: the message and where to look.
 __attribute__((format(printf, 1, 2))) int UsageError(const char* format, ...) {
-    fputs("trapcalc: ", stderr);
     va_list args;
     va_start(args, format);
-    vfprintf(stderr, format, args);
+    int status = UsageErrorOf("trapcalc", format, args);
     va_end(args);
-    fputs("\nTry 'trapcalc --help'.\n", stderr);
-    return 2;
+    return status;
 }
 
 void SetDesign(const double values[4], bool metric) {
@@ -168,15 +165,6 @@ struct Where {
         if (lineNumber > 0)
             snprintf(text, sizeof text, "line %ld: ", lineNumber);
     }
-};
-
-// A text from the input as a message shows it: bytes that would not print escaped.
-struct Shown {
-    std::vector<char> text;
-    explicit Shown(const char* from) : text(SHOWN_TEXT_SIZE(strlen(from))) {
-        ShowText(from, text.data(), text.size());
-    }
-    const char* c_str() const { return text.data(); }
 };
 
 // Reads the four numbers of a design, each of which must be greater than 0 when positive

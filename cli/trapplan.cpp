@@ -5,6 +5,7 @@
 #include "calc/plan.h"
 #include "calc/showtext.h"
 #include "calc/trap.h"
+#include "cli/messages.h"
 #include "cli/numberfield.h"
 #include "cli/plan_nec.h"
 #include "cli/plan_svg.h"
@@ -104,31 +105,21 @@ struct Options {
     std::vector<double> bands; // MHz
 };
 
-// A text from the command line as a message shows it: bytes that would not print escaped.
-std::string Shown(const char* from) {
-    std::vector<char> text(SHOWN_TEXT_SIZE(strlen(from)));
-    ShowText(from, text.data(), text.size());
-    return text.data();
-}
-
+// The message on standard error; returns 2, the status of a plan that cannot be made.
 __attribute__((format(printf, 1, 2))) int Fail(const char* format, ...) {
-    fputs("trapplan: ", stderr);
     va_list args;
     va_start(args, format);
-    vfprintf(stderr, format, args);
+    ComplainOf("trapplan", format, args);
     va_end(args);
-    fputc('\n', stderr);
     return 2;
 }
 
 __attribute__((format(printf, 1, 2))) int UsageError(const char* format, ...) {
-    fputs("trapplan: ", stderr);
     va_list args;
     va_start(args, format);
-    vfprintf(stderr, format, args);
+    int status = UsageErrorOf("trapplan", format, args);
     va_end(args);
-    fputs("\nTry 'trapplan --help'.\n", stderr);
-    return 2;
+    return status;
 }
 
 std::string Number(double value, int decimals) {
