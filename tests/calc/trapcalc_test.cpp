@@ -1,5 +1,6 @@
 // trapcalc from the outside: lines in, texts out.
 #include "tests/support/project_version.h"
+#include "tests/support/run_program.h"
 
 #include <gtest/gtest.h>
 
@@ -13,39 +14,17 @@
 
 namespace {
 
-struct Outcome {
-    std::string out;
-    std::string err;
-    int status;
-};
-
 // Runs trapcalc on input; with merged, standard error goes where standard output goes.
 // from and to, when given, replace the redirections of standard input and output (such
 // as "</tmp" or ">/dev/full").
 Outcome RunTrapcalc(const std::string& args, const std::string& input, bool merged = false,
                     std::string from = "", std::string to = "") {
-    char dir[] = "/tmp/trapcalc_testXXXXXX";
-    if (!mkdtemp(dir))
-        return {"", "mkdtemp failed", -1};
-    std::string base(dir);
-    std::ofstream(base + "/in") << input;
-    if (from.empty())
-        from = "<" + base + "/in";
-    if (to.empty())
-        to = ">" + base + "/out";
-    std::string command = std::string(TRAPCALC_PATH) + " " + args + " " + from + " " + to + " " +
-                          (merged ? "2>&1" : "2>" + base + "/err");
-    int status = system(command.c_str());
-    auto slurp = [](const std::string& path) {
-        std::ifstream file(path);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    };
-    Outcome run{slurp(base + "/out"), slurp(base + "/err"),
-                WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-    std::string cleanup = "rm -rf " + base;
-    if (system(cleanup.c_str()) != 0)
-        run.err += "(cleanup failed)";
-    return run;
+    RunSetup setup;
+    setup.input = input;
+    setup.merged = merged;
+    setup.from = from;
+    setup.to = to;
+    return RunProgram(TRAPCALC_PATH, args, setup);
 }
 
 const char kDefaults[] = "10.77\t2.10\t62.57\t1.15\t3.290\t154.69\t145.83\t55.71\t135.92\n";

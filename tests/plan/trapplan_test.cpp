@@ -1,4 +1,6 @@
 // trapplan from the outside: arguments in, tables and messages out.
+#include "tests/support/run_program.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,38 +12,17 @@
 
 namespace {
 
-struct Outcome {
-    std::string out;
-    std::string err;
-    int status;
-};
-
-// Runs trapplan with args in a directory of its own, holding table as coaxtype.tbl when
-// given; to replaces the redirection of standard output, and env comes before the command
-// (variables for it, or commands before it that may use $PWD, the directory).
+// Runs trapplan with args in a folder of its own, holding table as COAXTYPE.TBL when
+// given; to replaces the redirection of standard output, and before comes before the
+// command (variables for it, or commands before it that may use $PWD, the folder).
 Outcome RunTrapplan(const std::string& args, const std::string& table = "", std::string to = "",
-                    const std::string& env = "") {
-    char dir[] = "/tmp/trapplan_testXXXXXX";
-    if (!mkdtemp(dir))
-        return {"", "mkdtemp failed", -1};
-    std::string base(dir);
+                    const std::string& before = "") {
+    RunSetup setup;
+    setup.to = to;
+    setup.before = before;
     if (!table.empty())
-        std::ofstream(base + "/COAXTYPE.TBL") << table;
-    if (to.empty())
-        to = ">" + base + "/out";
-    std::string command = "cd " + base + " && " + env + " " + std::string(TRAPPLAN_PATH) + " " +
-                          args + " " + to + " 2>" + base + "/err";
-    int status = system(command.c_str());
-    auto slurp = [](const std::string& path) {
-        std::ifstream file(path);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    };
-    Outcome run{slurp(base + "/out"), slurp(base + "/err"),
-                WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-    std::string cleanup = "rm -rf " + base;
-    if (system(cleanup.c_str()) != 0)
-        run.err += "(cleanup failed)";
-    return run;
+        setup.files.push_back({"COAXTYPE.TBL", table});
+    return RunProgram(TRAPPLAN_PATH, args, setup);
 }
 
 std::string Line(const std::string& text, const std::string& start) {
