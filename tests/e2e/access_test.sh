@@ -18,21 +18,7 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$SEL
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 PYTHON=/usr/bin/python3 # Debian's, which has pyatspi
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Waits until a condition holds, looking again every tenth of a second, for at most
-# SECONDS: wait_for SECONDS COMMAND...
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
+source "$(dirname "$SELF")/../support/shell.sh" # fail, wait_for
 
 if [ "${1:-}" = --inner ]; then
     QUORVIN=$2

@@ -30,21 +30,7 @@ fi
 QUORVIN=$(realpath "$1")
 SOURCE=$(realpath "$2")
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Waits until a condition holds, looking again every tenth of a second, for at most
-# SECONDS: wait_for SECONDS COMMAND...
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
+source "$(dirname "$SELF")/../support/shell.sh" # fail, wait_for
 
 # ---- On the virtual desktop (run by the part below through xvfb-run) -----------------
 if [ "$on_desktop" = 1 ]; then

@@ -6,19 +6,7 @@
 #   installed_desktop_test.sh BUILD_DIR
 set -uo pipefail
 SELF=$(realpath "$0")
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-wait_for() {
-    local seconds=$1
-    shift
-    local end=$((SECONDS + seconds))
-    until "$@"; do
-        [ $SECONDS -lt $end ] || return 1
-        sleep 0.1
-    done
-}
+source "$(dirname "$SELF")/../support/shell.sh" # fail, wait_for
 
 if [ "${1:-}" = --on-desktop ]; then
     ROOT=$2
