@@ -26,7 +26,7 @@ void NotifyTextChange(HWND window, size_t start, size_t removed, size_t inserted
     event.start = start;
     event.removed = removed;
     event.inserted = inserted;
-    g_hook(event);
+    NotifyAccess(event);
 }
 
 void WINAPI NotifyWinEvent(DWORD event, HWND window, LONG idObject, LONG idChild) {
@@ -37,5 +37,5 @@ void WINAPI NotifyWinEvent(DWORD event, HWND window, LONG idObject, LONG idChild
     news.window = window;
     news.object = idObject;
     news.child = idChild;
-    g_hook(news);
+    NotifyAccess(news);
 }
