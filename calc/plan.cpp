@@ -1,6 +1,7 @@
 #include "calc/plan.h"
 
 #include "calc/design.h"
+#include "calc/numtext.h"
 #include "calc/trap.h"
 
 #include <cmath>

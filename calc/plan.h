@@ -3,8 +3,6 @@
 // sensitivities, trap voltages). Pure numbers in SI units: metres, hertz, henry, farad, ohm.
 #pragma once
 
-#include "calc/numtext.h"
-
 #include <stddef.h>
 
 #define PLAN_MAX_BANDS 8
