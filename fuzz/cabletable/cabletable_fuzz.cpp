@@ -9,11 +9,21 @@
 
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
 bool Same(double a, double b) {
     return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// Whether a row's name is the saved choice "RG-58": letters without regard to case, and
+// trailing blanks and control characters left out, as the settings file cannot keep them.
+bool NamesTheChoice(const char* name) {
+    size_t length = strlen(name);
+    while (length > 0 && (unsigned char)name[length - 1] <= 32)
+        --length;
+    return length == 5 && strncasecmp(name, "RG-58", 5) == 0;
 }
 
 } // namespace
@@ -49,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(Same(row.diamMetric, RoundThroughText(row.diamImperial * CM_PER_INCH)) &&
                        Same(row.capMetric, RoundThroughText(row.capImperial * FEET_PER_METRE)),
                    "row %d: metric figures", k);
-        matched |= k > 0 && SameName(row.name, "RG-58");
+        matched |= k > 0 && NamesTheChoice(row.name);
     }
     // The slot after the last row may hold a line that had a name but no figures.
     for (int k = table.rowCount + 1; k < CABLE_TABLE_ROWS; ++k)
@@ -59,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (matched) {
         int32_t applied = g_design.selectedCable;
         FUZZ_CHECK(applied > 0 && applied < table.rowCount &&
-                       SameName(table.rows[applied].name, "RG-58"),
+                       NamesTheChoice(table.rows[applied].name),
                    "row %d applied", (int)applied);
     }
     return 0;
