@@ -8,7 +8,7 @@ PACKAGES=(
     cmake make g++ pkg-config python3
     googletest libgtest-dev libbenchmark-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
-    libpng-dev clang-format locales g++-mingw-w64-i686-win32
+    libpng-dev clang-format locales g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32
     libsdl2-dev xvfb xauth xdotool wmctrl openbox imagemagick x11-utils
     desktop-file-utils appstream man-db dpkg-dev lintian librsvg2-bin
     clang libclang-rt-14-dev
@@ -42,14 +42,41 @@ ensure_packages() {
     echo "Installing: $missing"
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null
+    after_installing
 }
 
-# A locale with a decimal comma, so that the tests can show the locale never matters.
+# The locale with a decimal comma, so that the tests can show the locale never matters; its
+# ANSI code page (1251) is also the one the Windows program's Russian texts need under Wine.
+COMMA_LOCALE="ru_RU.UTF-8 UTF-8"
+COMMA_LOCALE_COMMAND="sudo sh -c \"sed -i 's/^# *ru_RU.UTF-8 UTF-8\$/ru_RU.UTF-8 UTF-8/' /etc/locale.gen && locale-gen\""
+have_comma_locale() { locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; }
+
+# The locale is registered in /etc/locale.gen, not only made: every upgrade or reconfiguring
+# of the package locales (installing Wine's i386 part brings one) makes the locales anew from
+# that file, and a locale made with localedef alone would be gone. Checked with locale -a;
+# where it cannot be had, one line says how to make it.
 ensure_comma_locale() {
-    locale -a 2>/dev/null | grep -qi '^ru_RU.utf-\?8$' && return 0
-    [ "$(id -u)" -eq 0 ] || return 0
-    ensure_packages locales
-    localedef -i ru_RU -f UTF-8 ru_RU.UTF-8 >/dev/null 2>&1 || true
+    if [ "$(id -u)" -eq 0 ]; then
+        [ -z "$(missing_packages locales)" ] || ensure_packages locales
+        if ! grep -qx "$COMMA_LOCALE" /etc/locale.gen 2>/dev/null; then
+            if grep -qx "# *$COMMA_LOCALE" /etc/locale.gen 2>/dev/null; then
+                sed -i "s/^# *$COMMA_LOCALE\$/$COMMA_LOCALE/" /etc/locale.gen
+            else
+                echo "$COMMA_LOCALE" >>/etc/locale.gen
+            fi
+        fi
+        have_comma_locale || locale-gen >/dev/null 2>&1 || true
+    fi
+    have_comma_locale && return 0
+    echo "The ru_RU.UTF-8 locale is missing; the tests that need it will be skipped." \
+        "Make it with: $COMMA_LOCALE_COMMAND" >&2
+}
+
+# After any installation: the registered locale made again, should the installation have
+# rebuilt the locales without it.
+after_installing() {
+    grep -qsx "$COMMA_LOCALE" /etc/locale.gen || return 0
+    have_comma_locale || locale-gen >/dev/null 2>&1 || true
 }
 
 # build DIR [cmake options...]: configure once, then build what is out of date.
@@ -62,13 +89,13 @@ build() {
     cmake --build "$ROOT/$dir" -j "$(nproc)"
 }
 
-# Wine with its 32-bit part, for the test of the Windows build. Where it cannot be had
-# (not root, or no i386 packages), the Wine test reports itself skipped.
+# Wine with its 32-bit and 64-bit parts, for the tests of the Windows build. Where it cannot
+# be had (not root, or no i386 packages), the Wine tests report themselves skipped.
 ensure_wine() {
     local wine=(wine wine32:i386 wine64)
     [ -z "$(missing_packages "${wine[@]}")" ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
-        echo "Wine is missing; the Wine test will be skipped. Install it with:" >&2
+        echo "Wine is missing; the Wine tests will be skipped. Install it with:" >&2
         echo "  sudo dpkg --add-architecture i386 && sudo apt-get update &&" \
             "sudo apt-get install -y ${wine[*]}" >&2
         return 0
@@ -79,7 +106,8 @@ ensure_wine() {
     fi
     apt-get update -qq &&
         DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${wine[@]}" >/dev/null ||
-        echo "Wine could not be installed; the Wine test will be skipped." >&2
+        echo "Wine could not be installed; the Wine tests will be skipped." >&2
+    after_installing
 }
 
 # The fuzz targets, in their own clang build: build_fuzzers DIR.

@@ -117,12 +117,14 @@ void DeleteDrawingObjects() {
     DeleteObject(g_titleFont);
 }
 
+// SetWindowLongPtrA is SetWindowLongA on 32-bit Windows; on 64-bit Windows only it carries a
+// whole procedure address.
 static void SubclassEdit(HWND edit, WNDPROC procedure) {
-    SetWindowLongA(edit, GWL_WNDPROC, (LONG_PTR)procedure);
+    SetWindowLongPtrA(edit, GWLP_WNDPROC, (LONG_PTR)procedure);
 }
 
 void SubclassFields() {
-    g_editProc = (WNDPROC)SetWindowLongA(g_frequencyEdit, GWL_WNDPROC, (LONG_PTR)InputEditProc);
+    g_editProc = (WNDPROC)SetWindowLongPtrA(g_frequencyEdit, GWLP_WNDPROC, (LONG_PTR)InputEditProc);
     SubclassEdit(g_formdiamEdit, InputEditProc);
     SubclassEdit(g_coaxdiamEdit, InputEditProc);
     SubclassEdit(g_capunitEdit, InputEditProc);

@@ -2,7 +2,12 @@
 # (scripts/package-windows):
 #   BINARY/quorvin-VERSION-setup.exe   the installer (NSIS)
 #   BINARY/quorvin-VERSION-win32.zip   the portable form: the same files in one folder
-# cmake -DSOURCE=DIR -DBINARY=DIR -DVERSION=X.Y.Z -DPROGRAMS="quorvin;trapcalc" -P package.cmake
+# or, from the 64-bit build (ARCH win64), BINARY/quorvin-VERSION-win64.zip alone.
+# cmake -DSOURCE=DIR -DBINARY=DIR -DVERSION=X.Y.Z -DPROGRAMS="quorvin;trapcalc" [-DARCH=win64]
+#       -P package.cmake
+if(NOT DEFINED ARCH)
+  set(ARCH win32)
+endif()
 foreach(variable SOURCE BINARY VERSION PROGRAMS)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "package.cmake needs -D${variable}=...")
@@ -11,9 +16,9 @@ endforeach()
 
 set(NAME quorvin-${VERSION})
 set(WORK ${BINARY}/package)
-set(STAGE ${WORK}/${NAME}-win32)
+set(STAGE ${WORK}/${NAME}-${ARCH})
 set(SETUP ${BINARY}/${NAME}-setup.exe)
-set(ZIP ${BINARY}/${NAME}-win32.zip)
+set(ZIP ${BINARY}/${NAME}-${ARCH}.zip)
 file(REMOVE_RECURSE ${WORK})
 file(REMOVE ${SETUP} ${ZIP})
 file(MAKE_DIRECTORY ${STAGE})
@@ -40,6 +45,8 @@ execute_process(
 execute_process(COMMAND python3 ${PLAINTEXT} crlf ${SOURCE}/COPYING ${STAGE}/COPYING.txt
                 COMMAND_ERROR_IS_FATAL ANY)
 
+# The installer carries the 32-bit programs, which run on every Windows.
+if(ARCH STREQUAL win32)
 # What the installer installs and the uninstaller removes of the programs.
 set(INSTALL_LINES "")
 set(REMOVE_LINES "")
@@ -57,9 +64,10 @@ execute_process(
           -DICON=${SOURCE}/res/trap.ico -DPROGRAMS=${WORK}/programs.nsh
           ${SOURCE}/windows/installer.nsi
   COMMAND_ERROR_IS_FATAL ANY)
+endif()
 
 # The zip holds the folder, its files in the order a listing shows them.
 file(GLOB FILES RELATIVE ${WORK} ${STAGE}/*)
 list(SORT FILES)
-execute_process(COMMAND zip -q -X ${ZIP} ${NAME}-win32/ ${FILES} WORKING_DIRECTORY ${WORK}
+execute_process(COMMAND zip -q -X ${ZIP} ${NAME}-${ARCH}/ ${FILES} WORKING_DIRECTORY ${WORK}
                 COMMAND_ERROR_IS_FATAL ANY)

@@ -150,6 +150,13 @@
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
 #define GWL_USERDATA (-21)
+// The same indexes for SetWindowLongPtrA and GetWindowLongPtrA, which 64-bit code must use
+// for pointer-sized values.
+#define GWLP_WNDPROC (-4)
+#define GWLP_HINSTANCE (-6)
+#define GWLP_HWNDPARENT (-8)
+#define GWLP_ID (-12)
+#define GWLP_USERDATA (-21)
 
 #define GCL_HBRBACKGROUND (-10)
 #define GCL_HCURSOR (-12)

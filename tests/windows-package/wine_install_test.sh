@@ -12,7 +12,10 @@
 #     Quorvin.ini and a cable table the user edited;
 #   - the silent uninstallation removes the programs, texts, shortcut and registration and
 #     keeps the user's two files; with no file of the user's left, it removes the folder.
-# Exits 77 (skipped) where 32-bit Windows programs cannot run under Wine (the probe says).
+# Where 32-bit programs cannot run (the probe says) but the 64-bit build can, the installer
+# (a 32-bit program) is not run: Quorvin and trapcalc.exe are checked as unpacked from the
+# win64 zip instead. Exits 77 (skipped) where no Windows program runs under Wine, or where the
+# machine lacks a tool or the locale the test needs.
 #
 # Usage: wine_install_test.sh SOURCE_DIR WINDOWS_BUILD_DIR QUORVIN_SCRIPT QUORVIN
 # QUORVIN (our program) gives the version. With QUORVIN_WINE_KEEP=1 the work folder (its
@@ -49,25 +52,24 @@ fail() {
 }
 
 source "$SOURCE/tests/wine/prefix.sh"
-skip_unless_wine32 "$WINDOWS"
-missing=()
-for tool in Xvfb openbox xdotool import timeout python3 unzip; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-[ ${#missing[@]} -eq 0 ] || fail "missing tools: ${missing[*]}"
-locale -a 2>/dev/null | grep -qi '^ru_RU.utf-\?8$' ||
-    fail "the ru_RU.UTF-8 locale is missing (localedef -i ru_RU -f UTF-8 ru_RU.UTF-8)"
+# What the machine must have, in order: a Wine that runs our programs, then the tools and the
+# locale; a machine without one skips the test with the reason.
+use_wine_build "$WINDOWS"
+WINDOWS=$WINE_BUILD
+skip_unless_desktop_tools Xvfb openbox xdotool import timeout python3 unzip
 version=$("$QUORVIN" --version | head -1 | awk '{print $NF}')
-SETUP=$WINDOWS/quorvin-$version-setup.exe
-ZIP=$WINDOWS/quorvin-$version-win32.zip
-for file in "$SETUP" "$ZIP" "$WINDOWS/wine/quorvin-probe.exe"; do
+# The 64-bit build has the zip alone.
+SETUP=
+[ "$WINE_BITS" = 64 ] || SETUP=$WINDOWS/quorvin-$version-setup.exe
+ZIP=$WINDOWS/quorvin-$version-win$WINE_BITS.zip
+for file in $SETUP "$ZIP" "$WINDOWS/wine/quorvin-probe.exe"; do
     [ -f "$file" ] || fail "no $file: run scripts/package-windows"
 done
 
 WORK=$(mktemp -d)
 mkdir "$WORK/home" "$WORK/ours"
 unzip -q "$ZIP" -d "$WORK/zip" || fail "cannot unpack $ZIP"
-SHIPPED=$WORK/zip/quorvin-$version-win32
+SHIPPED=$WORK/zip/quorvin-$version-win$WINE_BITS
 # The files of a folder, in one order whatever the locale.
 files() { (cd "$1" 2>/dev/null && LC_ALL=C ls -A); }
 shipped=$(files "$SHIPPED")
@@ -86,8 +88,8 @@ openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
 openbox=$!
 
 # The user's folders as Windows names them, and where they are here.
-windows_path() { timeout 30 wine cmd /c echo "%$1%" </dev/null 2>/dev/null | tr -d '\r' | tail -1; }
-unix_path() { timeout 30 winepath -u "$1" 2>/dev/null | tr -d '\r'; }
+windows_path() { timeout 30 "$WINE" cmd /c echo "%$1%" </dev/null 2>/dev/null | tr -d '\r' | tail -1; }
+unix_path() { timeout 30 "$WINE" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 local_app_data=$(windows_path LOCALAPPDATA)
 app_data=$(windows_path APPDATA)
 profile=$(windows_path USERPROFILE)
@@ -100,13 +102,13 @@ DESKTOP=$(unix_path "$profile\\Desktop")
 KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvin'
 
 install() {
-    timeout 120 wine "$SETUP" /S </dev/null >"$WORK/setup.log" 2>&1 ||
+    timeout 120 "$WINE" "$SETUP" /S </dev/null >"$WORK/setup.log" 2>&1 ||
         fail "$(basename "$SETUP") /S ended with status $? ($1)"
     timeout 60 wineserver -w
 }
 # The uninstaller runs from a copy of itself: done once every process of the prefix ended.
 uninstall() {
-    timeout 120 wine "$INSTALLED/uninstall.exe" /S </dev/null >"$WORK/uninstall.log" 2>&1 ||
+    timeout 120 "$WINE" "$INSTALLED/uninstall.exe" /S </dev/null >"$WORK/uninstall.log" 2>&1 ||
         fail "uninstall.exe /S ended with status $? ($1)"
     timeout 60 wineserver -w
 }
@@ -125,10 +127,94 @@ check_installed() {
 }
 # A value of the uninstaller's registration, as reg prints it: TYPE<TAB>DATA.
 registered() {
-    timeout 30 wine reg query "$KEY" /v "$1" </dev/null 2>/dev/null | tr -d '\r' |
+    timeout 30 "$WINE" reg query "$KEY" /v "$1" </dev/null 2>/dev/null | tr -d '\r' |
         sed -n "s/^ *$1 \{4\}\(REG_[A-Z_]*\) \{4\}\(.*\)/\1\t\2/p"
 }
-is_registered() { timeout 30 wine reg query "$KEY" </dev/null >/dev/null 2>&1; }
+is_registered() { timeout 30 "$WINE" reg query "$KEY" </dev/null >/dev/null 2>&1; }
+
+probe() { timeout 40 "$WINE" "$WINDOWS/wine/quorvin-probe.exe" "$@" </dev/null 2>>"$WORK/probe.err"; }
+screenshot() { timeout 20 import -window root "$WORK/$1.png" 2>/dev/null; }
+# Until Wine's window shows every line that our build's window showed after step N.
+shows() {
+    local deadline=$((SECONDS + 15))
+    until probe dump | tr -d '\r' >"$WORK/wine.$1" && ! grep -qvxF -f "$WORK/wine.$1" "$WORK/expect.$1"; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            screenshot "step$1"
+            diff <(sort "$WORK/expect.$1") \
+                <(grep -F -f <(cut -f1 "$WORK/expect.$1" | sed 's/$/\t/') "$WORK/wine.$1" | sort) |
+                grep '^[<>]' | sed 's/^</-/; s/^>/+/' >&2
+            fail "$2: the installed Quorvin's window differs (- our build, + Wine)"
+        fi
+    done
+}
+click() {
+    local point
+    point=$(probe point "$1" | tr -d '\r') || fail "no control $1"
+    # shellcheck disable=SC2086
+    xdotool mousemove $point click 1
+}
+
+# trapcalc.exe in the folder Quorvin runs from is of this version.
+trapcalc_is_this_version() {
+    trapcalc=$(cd "$INSTALLED" && timeout 60 "$WINE" ./trapcalc.exe --version </dev/null 2>/dev/null |
+        head -1 | tr -d '\r')
+    [ "$trapcalc" = "trapcalc (Quorvin) $version" ] ||
+        fail "trapcalc.exe --version says '$trapcalc', quorvin --version $version"
+}
+
+# quorvin_shows_our_window COMMAND...: our build driven with the steps below, a dump after
+# each; then Quorvin started in INSTALLED by COMMAND, driven the same way, must show the same
+# window after each step and write the same Quorvin.ini on Exit.
+quorvin_shows_our_window() {
+    # Our build, in a folder holding the shipped table, with the same steps; a dump after each.
+    cp "$SHIPPED/coaxtype.tbl" "$WORK/ours/"
+    printf '%s\n' dump "click IDC_CABLECHOICE" dump "key Escape" dump "key l" dump "click IDC_EXIT" \
+        >"$WORK/ours/script"
+    (cd "$WORK/ours" && timeout 60 "$RUNNER" script >dumps 2>err) ||
+        fail "quorvin-script failed: $(cat "$WORK/ours/err")"
+    awk -v dir="$WORK" '/^dump$/ { n++; next }
+        /^(IDC_|cables\t|focus\t|selection\t)/ { print > (dir "/expect." n) }' "$WORK/ours/dumps"
+    grep -qx $'IDC_TURNS\t10.77' "$WORK/expect.1" && grep -qx $'IDC_CABLECHOICE\t-1\t' "$WORK/expect.1" ||
+        fail "our build does not start with the default design: $(cat "$WORK/expect.1")"
+    grep -qx $'IDC_CABLECHOICE\t3\tLMR-195 (Times Microwave)' "$WORK/expect.4" ||
+        fail "our build did not take LMR-195: $(grep CABLECHOICE "$WORK/expect.4")"
+
+    ("$@" </dev/null >"$WORK/quorvin.out" 2>&1) &
+    app=$!
+    probe wait 30 || fail "the installed Quorvin showed no window within 30 s"
+    [ "$(probe codepage | tr -d '\r')" = 1251 ] || fail "Wine's ANSI code page is not 1251"
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorvin' | head -1)
+    [ -n "$window" ] || fail "the window named Quorvin is not on the X display"
+    timeout 20 xdotool windowactivate --sync "$window" || fail "the window was not activated"
+    shows 1 "at the start"
+    screenshot installed
+    click IDC_CABLECHOICE
+    shows 2 "the list clicked open"
+    xdotool key Escape
+    shows 3 "the list closed"
+    xdotool key l
+    shows 4 "LMR-195 taken with its first letter"
+    click IDC_EXIT
+    timeout 30 tail --pid="$app" -f /dev/null || fail "the installed Quorvin did not end on Exit"
+    wait "$app" || fail "the installed Quorvin ended with status $?"
+    [ -f "$INSTALLED/Quorvin.ini" ] || fail "the installed Quorvin wrote no Quorvin.ini in its folder"
+    cmp -s "$WORK/ours/Quorvin.ini" "$INSTALLED/Quorvin.ini" ||
+        fail "the installed Quorvin's Quorvin.ini is not our build's: $(cat -A "$INSTALLED/Quorvin.ini")"
+}
+
+# ---- The zip's files, where only the 64-bit build runs ----------------------------------
+# The installer is a 32-bit program: here the portable folder is used as a user who unpacked
+# it uses it.
+if [ "$WINE_BITS" = 64 ]; then
+    INSTALLED=$WORK/portable
+    cp -r "$SHIPPED" "$INSTALLED"
+    trapcalc_is_this_version
+    quorvin_shows_our_window sh -c 'cd "$1" && exec "$2" quorvin.exe' sh "$INSTALLED" "$WINE"
+    echo "PASS: the 64-bit build (32-bit programs cannot run here, so the installer was not run):" \
+        "Quorvin started from the unpacked $(basename "$ZIP") showed our build's window and wrote" \
+        "its Quorvin.ini; trapcalc.exe there is of version $version"
+    exit 0
+fi
 
 # ---- The first installation ---------------------------------------------------------
 install "first installation"
@@ -170,70 +256,12 @@ estimated=$((${estimated#*$'\t'}))
 [ "$estimated" -ge "$size_kb" ] && [ "$estimated" -le $((size_kb + 10)) ] ||
     fail "EstimatedSize is $estimated KB, the folder holds $size_kb KB"
 
-# trapcalc.exe in the installed folder is of this version.
-trapcalc=$(cd "$INSTALLED" && timeout 60 wine ./trapcalc.exe --version </dev/null 2>/dev/null |
-    head -1 | tr -d '\r')
-[ "$trapcalc" = "trapcalc (Quorvin) $version" ] ||
-    fail "trapcalc.exe --version says '$trapcalc', quorvin --version $version"
+trapcalc_is_this_version
 
 # ---- Quorvin started through the Start-menu shortcut ------------------------------------
-# Our build, in a folder holding the shipped table, with the same steps; a dump after each.
-cp "$SHIPPED/coaxtype.tbl" "$WORK/ours/"
-printf '%s\n' dump "click IDC_CABLECHOICE" dump "key Escape" dump "key l" dump "click IDC_EXIT" \
-    >"$WORK/ours/script"
-(cd "$WORK/ours" && timeout 60 "$RUNNER" script >dumps 2>err) ||
-    fail "quorvin-script failed: $(cat "$WORK/ours/err")"
-awk -v dir="$WORK" '/^dump$/ { n++; next }
-    /^(IDC_|cables\t|focus\t|selection\t)/ { print > (dir "/expect." n) }' "$WORK/ours/dumps"
-grep -qx $'IDC_TURNS\t10.77' "$WORK/expect.1" && grep -qx $'IDC_CABLECHOICE\t-1\t' "$WORK/expect.1" ||
-    fail "our build does not start with the default design: $(cat "$WORK/expect.1")"
-grep -qx $'IDC_CABLECHOICE\t3\tLMR-195 (Times Microwave)' "$WORK/expect.4" ||
-    fail "our build did not take LMR-195: $(grep CABLECHOICE "$WORK/expect.4")"
-
-probe() { timeout 40 wine "$WINDOWS/wine/quorvin-probe.exe" "$@" </dev/null 2>>"$WORK/probe.err"; }
-screenshot() { timeout 20 import -window root "$WORK/$1.png" 2>/dev/null; }
-# Until Wine's window shows every line that our build's window showed after step N.
-shows() {
-    local deadline=$((SECONDS + 15))
-    until probe dump | tr -d '\r' >"$WORK/wine.$1" && ! grep -qvxF -f "$WORK/wine.$1" "$WORK/expect.$1"; do
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            screenshot "step$1"
-            diff <(sort "$WORK/expect.$1") \
-                <(grep -F -f <(cut -f1 "$WORK/expect.$1" | sed 's/$/\t/') "$WORK/wine.$1" | sort) |
-                grep '^[<>]' | sed 's/^</-/; s/^>/+/' >&2
-            fail "$2: the installed Quorvin's window differs (- our build, + Wine)"
-        fi
-    done
-}
-click() {
-    local point
-    point=$(probe point "$1" | tr -d '\r') || fail "no control $1"
-    # shellcheck disable=SC2086
-    xdotool mousemove $point click 1
-}
-# Through the Start-menu shortcut, from another folder: the shortcut gives the folder.
-(cd "$WORK" && exec wine start /wait "$app_data\Microsoft\Windows\Start Menu\Programs\Quorvin.lnk" \
-    </dev/null >"$WORK/quorvin.out" 2>&1) &
-app=$!
-probe wait 30 || fail "the installed Quorvin showed no window within 30 s"
-[ "$(probe codepage | tr -d '\r')" = 1251 ] || fail "Wine's ANSI code page is not 1251"
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quorvin' | head -1)
-[ -n "$window" ] || fail "the window named Quorvin is not on the X display"
-timeout 20 xdotool windowactivate --sync "$window" || fail "the window was not activated"
-shows 1 "at the start"
-screenshot installed
-click IDC_CABLECHOICE
-shows 2 "the list clicked open"
-xdotool key Escape
-shows 3 "the list closed"
-xdotool key l
-shows 4 "LMR-195 taken with its first letter"
-click IDC_EXIT
-timeout 30 tail --pid="$app" -f /dev/null || fail "the installed Quorvin did not end on Exit"
-wait "$app" || fail "the installed Quorvin ended with status $?"
-[ -f "$INSTALLED/Quorvin.ini" ] || fail "the installed Quorvin wrote no Quorvin.ini in its folder"
-cmp -s "$WORK/ours/Quorvin.ini" "$INSTALLED/Quorvin.ini" ||
-    fail "the installed Quorvin's Quorvin.ini is not our build's: $(cat -A "$INSTALLED/Quorvin.ini")"
+# From another folder: the shortcut gives the folder.
+quorvin_shows_our_window sh -c 'cd "$1" && exec "$2" start /wait "$3"' sh "$WORK" "$WINE" \
+    "$app_data\Microsoft\Windows\Start Menu\Programs\Quorvin.lnk"
 
 # ---- A second installation over the first ---------------------------------------------
 # The user added a cable; the program files are an older version's.

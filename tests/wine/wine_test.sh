@@ -6,13 +6,15 @@
 #     hold in both;
 #   - both write the same Quorvin.ini, byte for byte, and quorvin.exe ends with status 0;
 #   - trapcalc.exe prints what our trapcalc prints for the same designs.
-# Exits 77 (skipped) where 32-bit Windows programs cannot run under Wine (wine32_probe.sh).
+# Runs the 32-bit build as released, or the 64-bit build where 32-bit programs cannot run
+# (wine_probe.sh), and says which. Exits 77 (skipped) where neither runs under Wine, or where
+# the machine lacks a tool or the locale the test needs.
 #
 # Usage: wine_test.sh SOURCE_DIR WINDOWS_BUILD_DIR QUORVIN_SCRIPT TRAPCALC [STEPS]
 # STEPS is a table of steps (steps.tbl when not given). With QUORVIN_WINE_KEEP=1 the work
 # folder (dumps, screenshots, logs) is kept.
-# Needs (Debian): wine wine32:i386 xvfb openbox xdotool wmctrl imagemagick, the ru_RU.UTF-8
-# locale, and the Windows build (scripts/build-windows).
+# Needs (Debian): wine wine64 wine32:i386 xvfb openbox xdotool wmctrl imagemagick, the
+# ru_RU.UTF-8 locale, and the Windows build (scripts/build-windows).
 set -uo pipefail
 SELF=$(realpath "$0")
 HERE=$(dirname "$SELF")
@@ -26,7 +28,7 @@ fail() {
 if [ "${1:-}" = --on-desktop ]; then
     shift
     WORK=$1 WINDOWS=$2
-    probe() { timeout 40 wine "$WINDOWS/wine/quorvin-probe.exe" "$@" </dev/null 2>>"$WORK/probe.err"; }
+    probe() { timeout 40 "$WINE" "$WINDOWS/wine/quorvin-probe.exe" "$@" </dev/null 2>>"$WORK/probe.err"; }
     pids=()
     cleanup() {
         timeout 20 wineserver -k 2>/dev/null
@@ -40,7 +42,7 @@ if [ "${1:-}" = --on-desktop ]; then
 
     HOME=$WORK/home openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
     pids+=($!)
-    (cd "$WORK/wine" && exec wine "$WINDOWS/quorvin.exe" </dev/null >"$WORK/quorvin.out" 2>&1) &
+    (cd "$WORK/wine" && exec "$WINE" "$WINDOWS/quorvin.exe" </dev/null >"$WORK/quorvin.out" 2>&1) &
     app=$!
     pids+=("$app")
     probe wait 30 || fail "no window of the class Trap was shown within 30 s"
@@ -120,17 +122,14 @@ RUNNER=$(realpath "$3")
 TRAPCALC=$(realpath "$4")
 
 source "$HERE/prefix.sh"
-skip_unless_wine32 "$WINDOWS"
-missing=()
-for tool in Xvfb openbox xdotool wmctrl import timeout; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-[ ${#missing[@]} -eq 0 ] || fail "missing tools: ${missing[*]}"
+# What the machine must have, in order: a Wine that runs our programs, then the tools and the
+# locale; a machine without one skips the test with the reason.
+use_wine_build "$WINDOWS"
+WINDOWS=$WINE_BUILD
+skip_unless_desktop_tools Xvfb openbox xdotool wmctrl import timeout
 for program in quorvin.exe trapcalc.exe wine/quorvin-probe.exe; do
     [ -f "$WINDOWS/$program" ] || fail "no $WINDOWS/$program: run scripts/build-windows"
 done
-locale -a 2>/dev/null | grep -qi '^ru_RU.utf-\?8$' ||
-    fail "the ru_RU.UTF-8 locale is missing (localedef -i ru_RU -f UTF-8 ru_RU.UTF-8)"
 
 WORK=$(mktemp -d)
 kept=0 xvfb=
@@ -209,7 +208,7 @@ make_wine_prefix "$WORK/wineboot.log" ||
     { keep; fail "wineboot could not make the Wine prefix (see $WORK/wineboot.log)"; }
 timeout 30 wineserver -k 2>/dev/null # a server left over would keep another locale
 "$TRAPCALC" <"$WORK/designs" >"$WORK/trapcalc.ours"
-timeout 60 wine "$WINDOWS/trapcalc.exe" <"$WORK/designs" 2>"$WORK/trapcalc.err" |
+timeout 60 "$WINE" "$WINDOWS/trapcalc.exe" <"$WORK/designs" 2>"$WORK/trapcalc.err" |
     tr -d '\r' >"$WORK/trapcalc.wine"
 cmp -s "$WORK/trapcalc.ours" "$WORK/trapcalc.wine" || {
     keep
@@ -248,5 +247,6 @@ leftover=$(cd "$WORK/wine" && ls -A | grep -v -x -E 'coaxtype.tbl|Quorvin.ini' |
 [ -z "${QUORVIN_WINE_KEEP:-}" ] || keep
 settings="no Quorvin.ini in either"
 [ ! -f "$WORK/wine/Quorvin.ini" ] || settings="Quorvin.ini alike ($(wc -c <"$WORK/wine/Quorvin.ini") bytes)"
-echo "PASS: $(basename "$STEPS"): $steps steps alike under Wine and in our build; $settings; exit status 0;" \
+echo "PASS: $(basename "$STEPS"): $steps steps alike under Wine ($WINE_BITS-bit build) and in our build;" \
+    "$settings; exit status 0;" \
     "trapcalc.exe alike on $(grep -c . "$WORK/designs") designs"
