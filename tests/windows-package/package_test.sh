@@ -7,7 +7,9 @@
 #   - README.txt, SOURCES.txt and COPYING.txt have CR LF line ends; README.txt and
 #     SOURCES.txt are UTF-8 with a byte-order mark, with no Markdown markup left;
 #   - the version information of the programs and of the installer names that version,
-#     Quorvin, a description, the copyright and the licence.
+#     Quorvin, a description, the copyright and the licence;
+#   - quorvin-VERSION-win64.zip, beside the 64-bit build, holds the same files in its own
+#     folder, the programs as built for 64-bit Windows and the rest as in the win32 zip.
 # Usage: package_test.sh SOURCE_DIR WINDOWS_BUILD_DIR QUORVIN
 set -uo pipefail
 [ $# -eq 3 ] || {
@@ -116,6 +118,29 @@ grep -qF "RG-58A/U (Belden 8259)" "$WORK/$folder/SOURCES.txt" &&
     grep -qF "<https://catalog.belden.com/techdata/EN/8259_techdata.pdf>" "$WORK/$folder/SOURCES.txt" ||
     fail "SOURCES.txt lost a cable or its datasheet's address"
 
+# ---- The 64-bit zip ---------------------------------------------------------------------
+WINDOWS64=${WINDOWS%/}64
+ZIP64=$WINDOWS64/quorvin-$version-win64.zip
+folder64=quorvin-$version-win64
+if [ ! -f "$ZIP64" ]; then
+    fail "no $ZIP64 (scripts/package-windows makes it)"
+else
+    listed=$(unzip -Z1 "$ZIP64" | LC_ALL=C sort)
+    [ "$listed" = "${expected//$folder\//$folder64/}" ] ||
+        fail "the win64 zip holds $(echo $listed), not the win32 zip's files in $folder64/"
+    unzip -q "$ZIP64" -d "$WORK" || fail "unzip cannot unpack the win64 zip"
+    for program in $programs; do
+        cmp -s "$WINDOWS64/$program" "$WORK/$folder64/$program" ||
+            fail "$program in the win64 zip is not the one built in $WINDOWS64"
+        [[ $(file -b "$WORK/$folder64/$program") == "PE32+ executable"*x86-64* ]] ||
+            fail "$program in the win64 zip is a '$(file -b "$WORK/$folder64/$program")'"
+    done
+    for text in coaxtype.tbl README.txt SOURCES.txt COPYING.txt; do
+        cmp -s "$WORK/$folder/$text" "$WORK/$folder64/$text" ||
+            fail "$text in the win64 zip is not the win32 zip's"
+    done
+fi
+
 # ---- The version information -------------------------------------------------------------
 IFS=. read -r major minor patch <<<"$version"
 for program in $programs "$(basename "$SETUP")"; do
@@ -137,6 +162,6 @@ for program in $programs "$(basename "$SETUP")"; do
     grep -qE '^ *VALUE "FileDescription", "[^"]+' <<<"$info" || fail "$program: no FileDescription"
 done
 
-[ $status = 0 ] && echo "PASS: $(basename "$SETUP") ($size bytes) and $(basename "$ZIP")" \
+[ $status = 0 ] && echo "PASS: $(basename "$SETUP") ($size bytes), $(basename "$ZIP") and $(basename "$ZIP64")" \
     "($(echo $programs) coaxtype.tbl and the texts) of version $version"
 exit $status
