@@ -7,14 +7,11 @@
 #include "calc/trap.h"
 #include "cli/messages.h"
 #include "cli/numberfield.h"
+#include "cli/plan_cable.h"
 #include "cli/plan_nec.h"
 #include "cli/plan_svg.h"
 #include "cli/version.h"
-#ifdef TRAPPLAN_FINDS_INSTALLED_TABLE
-#include "start/datadir.h"
-#endif
 
-#include <dirent.h>
 #include <errno.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -150,139 +147,6 @@ bool ReadTrap(const char* text, double* l, double* c) {
     std::string first(text, comma);
     return ReadValue("the trap's inductance", first.c_str(), true, l) &&
            ReadValue("the trap's capacitance", comma + 1, true, c);
-}
-
-bool SameLetters(const char* a, const char* b, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = (char)(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = (char)(y - 'A' + 'a');
-        if (x != y)
-            return false;
-        if (x == '\0')
-            return true;
-    }
-    return true;
-}
-
-bool Readable(const std::string& name) {
-    FILE* file = fopen(name.c_str(), "r");
-    if (file != nullptr)
-        fclose(file);
-    return file != nullptr;
-}
-
-// The cable table where the desktop program finds it: in the current directory
-// "coaxtype.tbl", or the first name in byte order that differs from it only in the case of
-// its letters; else the one in the configuration directory, else the installed one.
-std::string CableTableName() {
-    const char name[] = "coaxtype.tbl";
-    if (Readable(name))
-        return name;
-    std::string found;
-    if (DIR* dir = opendir(".")) {
-        while (dirent* entry = readdir(dir)) {
-            if (strlen(entry->d_name) == sizeof name - 1 &&
-                SameLetters(entry->d_name, name, sizeof name) &&
-                (found.empty() || strcmp(entry->d_name, found.c_str()) < 0))
-                found = entry->d_name;
-        }
-        closedir(dir);
-    }
-    if (!found.empty())
-        return found;
-#ifdef TRAPPLAN_FINDS_INSTALLED_TABLE
-    std::string config = ConfigDirectory();
-    if (!config.empty() && Readable(config + "/" + name))
-        return config + "/" + name;
-    std::string installed = InstalledTablePath();
-    if (!installed.empty() && Readable(installed))
-        return installed;
-#endif
-    return name;
-}
-
-struct Cable {
-    std::string name;
-    double cap;  // pF per foot
-    double diam; // inch
-};
-
-// The rows of the cable table but the first, which stands for the user's own values.
-bool ReadCables(std::vector<Cable>* cables) {
-    std::string name = CableTableName();
-    FILE* file = fopen(name.c_str(), "r");
-    if (file == nullptr)
-        return Fail("cannot read the cable table %s: %s", name.c_str(), strerror(errno)), false;
-    char line[200];
-    bool first = true;
-    while (fgets(line, sizeof line, file) != nullptr) {
-        if (line[0] == ';')
-            continue;
-        size_t length = strlen(line);
-        while (length > 0 && (unsigned char)line[length - 1] <= 32)
-            line[--length] = '\0';
-        if (length == 0)
-            continue;
-        std::vector<std::string> fields;
-        for (char* p = line; *p != '\0';) {
-            while (*p == '\t')
-                ++p;
-            if (*p == '\0')
-                break;
-            char* start = p;
-            while (*p != '\0' && *p != '\t')
-                ++p;
-            fields.emplace_back(start, p);
-        }
-        if (fields.size() < 3)
-            continue;
-        if (first) {
-            first = false;
-            continue;
-        }
-        cables->push_back({fields[0].substr(0, 103), ReadNumber(fields[1].c_str()),
-                           ReadNumber(fields[2].c_str())});
-    }
-    fclose(file);
-    return true;
-}
-
-// The row whose name begins with prefix (letters in either case); the one row named so
-// exactly wins over longer names.
-bool FindCable(const char* prefix, Cable* cable) {
-    std::vector<Cable> cables;
-    if (!ReadCables(&cables))
-        return false;
-    std::vector<const Cable*> matches;
-    size_t length = strlen(prefix);
-    for (const Cable& row : cables) {
-        if (row.name.size() >= length && SameLetters(row.name.c_str(), prefix, length)) {
-            if (row.name.size() == length) {
-                *cable = row;
-                return true;
-            }
-            matches.push_back(&row);
-        }
-    }
-    if (matches.size() == 1) {
-        *cable = *matches[0];
-        return true;
-    }
-    std::string list;
-    for (const Cable* row : matches.empty() ? std::vector<const Cable*>() : matches)
-        list += "\n  " + Shown(row->name.c_str());
-    if (matches.empty()) {
-        for (const Cable& row : cables)
-            list += "\n  " + Shown(row.name.c_str());
-        Fail("no cable in the cable table is called '%s'; the cables are:%s", Shown(prefix).c_str(),
-             list.c_str());
-    } else {
-        Fail("'%s' names more than one cable:%s", Shown(prefix).c_str(), list.c_str());
-    }
-    return false;
 }
 
 int ReadOptions(int argc, char** argv, Options* o, bool* done) {
@@ -441,15 +305,15 @@ int MakePlan(const Options& o, Plan* plan) {
     double cap = o.metric ? DEFAULT_CAPUNIT * FEET_PER_METRE : DEFAULT_CAPUNIT;
     double form = o.metric ? DEFAULT_FORMDIAM * CM_PER_INCH : DEFAULT_FORMDIAM;
     if (o.cable != nullptr) {
-        Cable cable;
+        CableType cable;
         if (!FindCable(o.cable, &cable))
             return 2;
         // The table holds inches and pF per foot; in metric as the window shows them.
-        coax = o.metric ? ReadNumber(Number(cable.diam * CM_PER_INCH, 3).c_str()) : cable.diam;
-        cap = o.metric ? ReadNumber(Number(cable.cap * FEET_PER_METRE, 3).c_str()) : cable.cap;
+        coax = o.metric ? cable.diamMetric : cable.diamImperial;
+        cap = o.metric ? cable.capMetric : cable.capImperial;
         if (!(coax > 0) || !(cap > 0))
             return Fail("the cable '%s' has no usable diameter and capacitance",
-                        Shown(cable.name.c_str()).c_str());
+                        Shown(cable.name).c_str());
     }
     if (o.haveCoax)
         coax = o.coax;
