@@ -33,9 +33,9 @@ const char kUsage[] =
     "       trapplan --help | --version\n"
     "\n"
     "Plans a multi-band trap dipole: one trap in each arm for every band but the lowest,\n"
-    "and the wire sections between them. BANDs are in MHz, in any order; one band is a\n"
-    "plain dipole. Lengths are per arm, from the feed outwards; section i sets band i,\n"
-    "the highest band first.\n"
+    "and the wire sections between them. BANDs are in MHz, from 1.8 to 54, in any order;\n"
+    "one band is a plain dipole. Lengths are per arm, from the feed outwards; section i\n"
+    "sets band i, the highest band first; each section is at least 0.1 m long.\n"
     "\n"
     "Options:\n"
     "  --metric         cm and pF per metre for the cable and form, metres for the wire\n"
@@ -58,12 +58,13 @@ const char kUsage[] =
     "                   each trap, from the feed outwards\n"
     "  --trap-shift PCT coax traps resonate PCT percent above their band (below when\n"
     "                   negative); default 0\n"
-    "  --awg N          the wire's gauge (default 14)\n"
-    "  --wire-mm D      the wire's diameter in mm\n"
-    "  --height H       the height over average ground (feet, or metres with --metric);\n"
-    "                   without it, free space\n"
-    "  --q Q            the traps' Q (default 100)\n"
-    "  --power W        the power for the traps' voltage and dissipation (default 100)\n"
+    "  --awg N          the wire's gauge, 0 to 40 (default 14)\n"
+    "  --wire-mm D      the wire's diameter in mm, 0.05 to 10\n"
+    "  --height H       the height over average ground, 3 to 1000 feet (1 to 300 m with\n"
+    "                   --metric); without it, free space\n"
+    "  --q Q            the traps' Q, 10 to 1000 (default 100)\n"
+    "  --power W        the power for the traps' voltage and dissipation, 1 to 10000 W\n"
+    "                   (default 100)\n"
     "  --version        print the version and the licence and exit\n"
     "  --help           print this text and exit\n"
     "\n"
@@ -76,6 +77,10 @@ const char kUsage[] =
     "is named on standard error.\n";
 
 const double kMetresPerFoot = METRES_PER_FOOT;
+
+// The bands planned (MHz): 160 m to 6 m, the bands the model was calibrated on against NEC-2.
+const double kLowestBand = 1.8;
+const double kHighestBand = 54;
 
 #ifdef _WIN32
 const char kNecInstall[] = "put nec2c.exe in a folder on the PATH";
@@ -97,6 +102,7 @@ struct Options {
     bool haveAwg = false, haveWire = false;
     double height = 0;
     bool haveHeight = false;
+    const char* heightText = nullptr;
     double q = 100;
     double power = 100;
     std::vector<double> bands; // MHz
@@ -134,6 +140,18 @@ bool ReadValue(const char* what, const char* text, bool positive, double* value)
     }
     if (positive && !(*value > 0)) {
         Fail("%s must be greater than 0: '%s'", what, Shown(text).c_str());
+        return false;
+    }
+    return true;
+}
+
+// As ReadValue, and the number must lie from low to high; range says so in the message.
+bool ReadWithin(const char* what, const char* text, double low, double high, const char* range,
+                double* value) {
+    if (!ReadValue(what, text, true, value))
+        return false;
+    if (!(*value >= low && *value <= high)) {
+        Fail("%s must lie between %s: '%s'", what, range, Shown(text).c_str());
         return false;
     }
     return true;
@@ -217,15 +235,17 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
                 o->wireMm = 0.127 * std::pow(92.0, (36 - n) / 39);
                 o->haveAwg = true;
             } else if (strcmp(arg, "--wire-mm") == 0) {
-                ok = ReadValue("the wire's diameter", text, true, &o->wireMm);
+                ok =
+                    ReadWithin("the wire's diameter", text, 0.05, 10, "0.05 and 10 mm", &o->wireMm);
                 o->haveWire = true;
             } else if (strcmp(arg, "--height") == 0) {
                 ok = ReadValue("the height", text, true, &o->height);
                 o->haveHeight = true;
+                o->heightText = text;
             } else if (strcmp(arg, "--q") == 0) {
-                ok = ReadValue("the traps' Q", text, true, &o->q);
+                ok = ReadWithin("the traps' Q", text, 10, 1000, "10 and 1000", &o->q);
             } else {
-                ok = ReadValue("the power", text, true, &o->power);
+                ok = ReadWithin("the power", text, 1, 10000, "1 and 10000 W", &o->power);
             }
             if (!ok)
                 return 2;
@@ -233,13 +253,20 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
             return UsageError("unknown option '%s'", Shown(arg).c_str());
         } else {
             double band;
-            if (!ReadValue("the band", arg, true, &band))
+            if (!ReadValue("the band", arg, true, &band) ||
+                !ReadWithin("the band", arg, kLowestBand, kHighestBand, "1.8 and 54 MHz", &band))
                 return 2;
             o->bands.push_back(band);
         }
     }
     if (o->bands.empty())
         return UsageError("no band given");
+    // The height's unit is known once every option is read.
+    if (o->haveHeight &&
+        !(o->metric
+              ? ReadWithin("the height", o->heightText, 1, 300, "1 and 300 m", &o->height)
+              : ReadWithin("the height", o->heightText, 3, 1000, "3 and 1000 ft", &o->height)))
+        return 2;
     if (o->haveAwg && o->haveWire)
         return UsageError("--awg and --wire-mm both give the wire");
     if (o->cable != nullptr && (o->haveCoax || o->haveCap))
@@ -357,6 +384,18 @@ int MakePlan(const Options& o, Plan* plan) {
                     Number(bands[r.failedBand], 3).c_str());
     default:
         return Fail("the sections do not settle for these bands and traps");
+    }
+    // A trap needs wire on either side of it: a shorter section would be a trap on a trap.
+    double perMetre = o.metric ? 1.0 : FEET_PER_METRE;
+    const char* unit = o.metric ? "m" : "ft";
+    for (int i = 0; i < n; ++i) {
+        if (!(r.sections[i] >= NEC_SHORTEST_SECTION))
+            return Fail("no section can reach the band %s MHz: its section would be %s %s long, "
+                        "shorter than the %s %s a section needs beside its traps%s",
+                        Number(bands[i], 3).c_str(), Number(r.sections[i] * perMetre, 3).c_str(),
+                        unit, Number(NEC_SHORTEST_SECTION * perMetre, 3).c_str(), unit,
+                        i > 0 ? (" (too close to " + Number(bands[i - 1], 3) + " MHz?)").c_str()
+                              : "");
     }
     return 0;
 }
