@@ -42,12 +42,16 @@ double Now() {
 }
 
 // In the child between fork and exec: only calls that are safe there.
-[[noreturn]] void StartChild(const HeldStops& held, const char* program, const char* inArg,
-                             const char* outArg, const NecLimits& limits) {
+[[noreturn]] void StartChild(const HeldStops& held, pid_t parent, const char* program,
+                             const char* inArg, const char* outArg, const NecLimits& limits) {
     setpgid(0, 0);
 #ifdef __linux__
-    // Ended with trapplan, even when trapplan is killed outright.
+    // Ended with trapplan, even when trapplan is killed outright (also before this call).
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(127);
+#else
+    (void)parent;
 #endif
     struct rlimit memory = {(rlim_t)limits.memoryBytes, (rlim_t)limits.memoryBytes};
     setrlimit(RLIMIT_AS, &memory);
@@ -103,13 +107,14 @@ bool RunBounded(const HeldStops* held, const std::string& program, const std::st
     std::string inArg = "-i" + in, outArg = "-o" + out;
     fflush(stdout);
     fflush(stderr);
+    pid_t parent = getpid();
     pid_t child = fork();
     if (child < 0) {
         *error = std::string("cannot start nec2c: ") + strerror(errno);
         return false;
     }
     if (child == 0)
-        StartChild(*held, program.c_str(), inArg.c_str(), outArg.c_str(), limits);
+        StartChild(*held, parent, program.c_str(), inArg.c_str(), outArg.c_str(), limits);
     // The group exists before anything is sent to it, whichever of the two runs first.
     setpgid(child, child);
 

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -337,12 +340,24 @@ Outcome RunWithNec(const std::string& script, const std::string& args, const std
     return RunProgram(TRAPPLAN_PATH, args, setup);
 }
 
-// Whether the process whose number the file holds is still running (a zombie is not).
+// Whether the process whose number the file holds is still running 10 s on (a zombie is
+// not): a process sent SIGKILL ends as soon as it is scheduled, which this waits for.
 bool StillRunning(const std::string& pidFile) {
     std::ifstream file(pidFile);
     long pid = 0;
     if (!(file >> pid) || pid <= 0)
         return false;
+#ifdef SYS_pidfd_open
+    int handle = (int)syscall(SYS_pidfd_open, (pid_t)pid, 0);
+    if (handle < 0 && errno == ESRCH)
+        return false;
+    if (handle >= 0) {
+        struct pollfd ended = {handle, POLLIN, 0};
+        int ready = poll(&ended, 1, 10000);
+        close(handle);
+        return ready == 0;
+    }
+#endif
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
     if (!std::getline(stat, line))
@@ -388,6 +403,9 @@ TEST(Trapplan, NecThatMisbehavesIsEndedAndRefused) {
         {"flooding", "exec yes > \"$out\"", 3, "NEC-2: nec2c's output grew past 16 MB"},
         {"SIGTERM", child + "kill -TERM $PPID; wait", 128 + SIGTERM, ""},
         {"Ctrl+C", child + "kill -INT $PPID; wait", 128 + SIGINT, ""},
+        // Killed outright, trapplan can remove nothing; nec2c itself is ended all the same.
+        {"SIGKILL", "echo $$ > \"$STATE/child.pid\"; kill -KILL $PPID; exec sleep 1000",
+         128 + SIGKILL, ""},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(system(("rm -rf " + state + "/* && mkdir " + state + "/tmp").c_str()), 0);
@@ -396,6 +414,8 @@ TEST(Trapplan, NecThatMisbehavesIsEndedAndRefused) {
         EXPECT_EQ(run.out, "") << c.what;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
         EXPECT_FALSE(StillRunning(state + "/child.pid")) << c.what << ": nec2c's child runs on";
+        if (c.status == 128 + SIGKILL)
+            continue;
         Outcome left = RunProgram("ls", "-A " + state + "/tmp");
         EXPECT_EQ(left.out, "") << c.what << ": the work folder is left";
     }
