@@ -1,5 +1,7 @@
 #include "cli/plan_nec.h"
 
+#include "cli/nec_process.h"
+
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -9,8 +11,6 @@
 #ifdef _WIN32
 #include <direct.h>
 #include <process.h>
-#else
-#include <sys/wait.h>
 #endif
 
 #include <algorithm>
@@ -140,69 +140,12 @@ std::string MakeWorkFolder() {
 #endif
 }
 
-// Runs program with the deck in and the output out; its own messages are left out.
-bool RunProgram(const std::string& program, const std::string& in, const std::string& out,
-                std::string* error) {
-    std::string inArg = "-i" + in, outArg = "-o" + out;
-#ifdef _WIN32
-    intptr_t status = _spawnl(_P_WAIT, program.c_str(), program.c_str(), inArg.c_str(),
-                              outArg.c_str(), (char*)nullptr);
-    if (status != 0) {
-        *error = NEC_PROGRAM " failed (status " + std::to_string((long long)status) + ")";
-        return false;
-    }
-    return true;
-#else
-    fflush(stdout);
-    fflush(stderr);
-    pid_t child = fork();
-    if (child < 0) {
-        *error = std::string("cannot start " NEC_PROGRAM ": ") + strerror(errno);
-        return false;
-    }
-    if (child == 0) {
-        if (FILE* quiet = freopen("/dev/null", "w", stdout))
-            (void)quiet;
-        execl(program.c_str(), program.c_str(), inArg.c_str(), outArg.c_str(), (char*)nullptr);
-        _exit(127);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            *error = std::string("cannot wait for " NEC_PROGRAM ": ") + strerror(errno);
-            return false;
-        }
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        *error =
-            WIFEXITED(status)
-                ? NEC_PROGRAM " failed (exit status " + std::to_string(WEXITSTATUS(status)) + ")"
-                : NEC_PROGRAM " was ended by signal " + std::to_string(WTERMSIG(status));
-        return false;
-    }
-    return true;
-#endif
-}
-
 bool WriteFile(const std::string& name, const std::string& text) {
     FILE* file = fopen(name.c_str(), "wb");
     if (file == nullptr)
         return false;
     bool ok = fwrite(text.data(), 1, text.size(), file) == text.size();
     return fclose(file) == 0 && ok;
-}
-
-bool ReadFile(const std::string& name, std::string* text) {
-    FILE* file = fopen(name.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    char buffer[65536];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
-        text->append(buffer, got);
-    bool ok = !ferror(file);
-    fclose(file);
-    return ok;
 }
 
 // The two neighbouring points of a sweep between which the reactance rises through zero,
@@ -272,73 +215,201 @@ std::string NecDeck(const PlanInput* input, const double* sections, double first
     return deck;
 }
 
+void StartNecOutput(NecOutput* output) {
+    output->points.clear();
+    output->mhz = NAN;
+    output->rowIn = 0;
+    output->notANumber = false;
+    output->badMhz = NAN;
+}
+
+void ReadNecLine(NecOutput* output, const char* line) {
+    const char* key = strstr(line, "FREQUENCY :");
+    if (key != nullptr) {
+        output->mhz = strtod(key + 11, nullptr);
+        output->rowIn = 0;
+        if (!std::isfinite(output->mhz) && !output->notANumber) {
+            output->notANumber = true;
+            output->badMhz = output->mhz;
+        }
+        return;
+    }
+    if (strstr(line, "ANTENNA INPUT PARAMETERS") != nullptr) {
+        // Two heading lines, then the source's row.
+        output->rowIn = 3;
+        return;
+    }
+    if (output->rowIn == 0 || --output->rowIn > 0)
+        return;
+    // Tag, segment, voltage (2), current (2), impedance (2).
+    double v[8];
+    if (sscanf(line, "%lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+               &v[6], &v[7]) != 8 ||
+        !std::isfinite(output->mhz))
+        return;
+    if (!std::isfinite(v[6]) || !std::isfinite(v[7])) {
+        if (!output->notANumber) {
+            output->notANumber = true;
+            output->badMhz = output->mhz;
+        }
+        return;
+    }
+    output->points.push_back({output->mhz, v[6], v[7]});
+}
+
 std::vector<NecPoint> ReadNecOutput(const std::string& text) {
-    std::vector<NecPoint> points;
-    double mhz = NAN;
+    NecOutput output;
+    StartNecOutput(&output);
     size_t at = 0;
     while (at < text.size()) {
         size_t stop = text.find('\n', at);
         if (stop == std::string::npos)
             stop = text.size();
-        std::string line = text.substr(at, stop - at);
+        ReadNecLine(&output, text.substr(at, stop - at).c_str());
         at = stop + 1;
-        size_t key = line.find("FREQUENCY :");
-        if (key != std::string::npos) {
-            mhz = strtod(line.c_str() + key + 11, nullptr);
-            continue;
-        }
-        if (line.find("ANTENNA INPUT PARAMETERS") == std::string::npos)
-            continue;
-        // Two heading lines, then the source's row: tag, segment, voltage (2), current (2),
-        // impedance (2).
-        for (int skip = 0; skip < 3 && at < text.size(); ++skip) {
-            stop = text.find('\n', at);
-            if (stop == std::string::npos)
-                stop = text.size();
-            line = text.substr(at, stop - at);
-            at = stop + 1;
-        }
-        double v[8];
-        if (sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3],
-                   &v[4], &v[5], &v[6], &v[7]) == 8 &&
-            std::isfinite(mhz))
-            points.push_back({mhz, v[6], v[7]});
     }
-    return points;
+    return output.points;
 }
 
+int NecSegmentCount(const std::string& deck) {
+    int count = 0;
+    for (size_t at = 0; (at = deck.find("GW ", at)) != std::string::npos; at += 3) {
+        if (at == 0 || deck[at - 1] == '\n')
+            ++count;
+    }
+    return count;
+}
+
+namespace {
+
+// Reads nec2c's output file a line at a time into output; false, with the reason, when it
+// cannot be read or is longer than limit bytes. A line longer than the buffer is read in
+// pieces, which no row of nec2c's is.
+bool ReadNecFile(const std::string& name, unsigned long long limit, NecOutput* output,
+                 std::string* error) {
+    FILE* file = fopen(name.c_str(), "rb");
+    if (file == nullptr) {
+        *error = "cannot read " NEC_PROGRAM "'s output " + name + ": " + strerror(errno);
+        return false;
+    }
+    char line[512];
+    unsigned long long total = 0;
+    bool ok = true;
+    while (fgets(line, sizeof line, file) != nullptr) {
+        total += strlen(line);
+        if (total > limit) {
+            *error = NEC_PROGRAM "'s output grew past " + std::to_string(limit >> 20) + " MB";
+            ok = false;
+            break;
+        }
+        ReadNecLine(output, line);
+    }
+    if (ok && ferror(file)) {
+        *error = "cannot read " NEC_PROGRAM "'s output " + name + ": " + strerror(errno);
+        ok = false;
+    }
+    fclose(file);
+    return ok;
+}
+
+// The sweep of a deck's FR card: how many frequencies, from which, in which steps (MHz).
+bool DeckSweep(const std::string& deck, int* count, double* first, double* step) {
+    size_t at = deck.find("\nFR ");
+    int type, zero1, zero2;
+    return at != std::string::npos && sscanf(deck.c_str() + at + 4, "%d %d %d %d %lf %lf", &type,
+                                             count, &zero1, &zero2, first, step) == 6;
+}
+
+NecLimits Limits() {
+    NecLimits limits = {NEC_SECONDS, NEC_MEMORY_BYTES, NEC_OUTPUT_BYTES};
+    // A shorter time for the tests' stand-ins that never end.
+    const char* seconds = getenv("TRAPPLAN_NEC_SECONDS");
+    if (seconds != nullptr) {
+        char* end = nullptr;
+        double value = strtod(seconds, &end);
+        if (end != seconds && *end == '\0' && value > 0 && value <= NEC_SECONDS)
+            limits.seconds = value;
+    }
+    return limits;
+}
+
+// Whether the points are the sweep's frequencies, every one.
+bool WholeSweep(const std::vector<NecPoint>& points, int count, double first, double step,
+                std::string* error) {
+    if ((int)points.size() != count) {
+        *error = NEC_PROGRAM "'s output ends after " + std::to_string(points.size()) + " of " +
+                 std::to_string(count) + " frequencies";
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        double want = first + i * step;
+        // nec2c prints the frequency with five figures.
+        if (!(std::fabs(points[i].mhz - want) <= want * 1e-4)) {
+            *error = NEC_PROGRAM " answered for " + Fixed(points[i].mhz, 4) + " MHz, not " +
+                     Fixed(want, 4) + " MHz";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool RunNec(const std::string& deck, std::vector<NecPoint>* points, std::string* error) {
+    int segments = NecSegmentCount(deck);
+    if (segments > NEC_MAX_SEGMENTS) {
+        *error = "the model would have " + std::to_string(segments) + " segments, more than the " +
+                 std::to_string(NEC_MAX_SEGMENTS) + " that " NEC_PROGRAM " is given";
+        return false;
+    }
     std::string program = ProgramPath();
     if (program.empty()) {
         *error = NEC_PROGRAM " is not on the PATH (Debian package " NEC_PROGRAM ")";
         return false;
     }
+    int count = 0;
+    double first = 0, step = 0;
+    if (!DeckSweep(deck, &count, &first, &step)) {
+        *error = "the NEC-2 deck has no sweep";
+        return false;
+    }
+    NecLimits limits = Limits();
+    // From here until the files are removed, a stop waits: it ends trapplan only after.
+    HeldStops held;
+    HoldStops(&held);
+    int stop = 0;
     std::string dir = MakeWorkFolder();
     if (dir.empty()) {
         *error = std::string("cannot make a folder for the NEC-2 deck: ") + strerror(errno);
+        ReleaseStops(&held, 0);
         return false;
     }
     std::string in = dir + "/plan.nec", out = dir + "/plan.out";
     bool ok = WriteFile(in, deck);
     if (!ok)
         *error = "cannot write the NEC-2 deck " + in + ": " + strerror(errno);
-    ok = ok && RunProgram(program, in, out, error);
-    std::string text;
-    if (ok && !ReadFile(out, &text)) {
-        *error = "cannot read " NEC_PROGRAM "'s output " + out + ": " + strerror(errno);
-        ok = false;
-    }
+    ok = ok && RunBounded(&held, program, in, out, limits, &stop, error);
+    NecOutput output;
+    StartNecOutput(&output);
+    ok = ok && ReadNecFile(out, limits.outputBytes, &output, error);
     remove(in.c_str());
     remove(out.c_str());
     rmdir(dir.c_str());
+    ReleaseStops(&held, stop);
     if (!ok)
         return false;
-    *points = ReadNecOutput(text);
+    if (output.notANumber) {
+        *error = NEC_PROGRAM " gave a feed impedance that is not a number" +
+                 (std::isfinite(output.badMhz) ? " at " + Fixed(output.badMhz, 4) + " MHz"
+                                               : std::string());
+        return false;
+    }
+    *points = output.points;
     if (points->empty()) {
         *error = NEC_PROGRAM " gave no feed impedance";
         return false;
     }
-    return true;
+    return WholeSweep(*points, count, first, step, error);
 }
 
 bool NecResonance(const PlanInput* input, const double* sections, int band, double* mhz,
@@ -426,9 +497,10 @@ bool RefineWithNec(const PlanInput* input, const PlanResult* result, double* sec
         }
         for (int s = 0; s < n; ++s) {
             at.sections[s] -= cut[s];
-            if (!(at.sections[s] > 0)) {
+            if (!(at.sections[s] >= NEC_SHORTEST_SECTION)) {
                 *error = "refining with NEC-2 would leave section " + std::to_string(s + 1) +
-                         " shorter than zero";
+                         " (band " + Fixed(input->bands[s] / 1e6, 3) + " MHz) shorter than " +
+                         Fixed(NEC_SHORTEST_SECTION, 2) + " m";
                 return false;
             }
         }

@@ -11,6 +11,16 @@
 #define NEC_PROGRAM "nec2c"
 // Each trap sits on a segment of its own this long (m).
 #define NEC_TRAP_SEGMENT 0.05
+// The shortest section (m): the trap's segment, and as much wire again between it and what
+// comes before and after it.
+#define NEC_SHORTEST_SECTION (2 * NEC_TRAP_SEGMENT)
+
+// The bounds of one run of nec2c. Its matrix grows with the square of the segments and its
+// time with the cube: 1000 segments take a second or so for each frequency and 20 MB.
+#define NEC_MAX_SEGMENTS 1000
+#define NEC_SECONDS 300.0
+#define NEC_MEMORY_BYTES (1ULL << 30)
+#define NEC_OUTPUT_BYTES (16ULL << 20)
 
 struct NecPoint {
     double mhz;
@@ -29,11 +39,31 @@ std::string NecDeck(const PlanInput* input, const double* sections, double first
                     int count);
 
 // Runs nec2c on deck and reads the feed impedance at each frequency; false, with the reason
-// in error, when it cannot be run or says nothing.
+// in error, when it cannot be run, fails, outgrows a limit, or gives a number that is not
+// one or fewer frequencies than the deck sweeps. The deck and the output are written in a
+// folder of their own, removed before it returns, also when a stop (Ctrl+C, SIGTERM) comes
+// meanwhile: trapplan then ends as that stop ends it.
 bool RunNec(const std::string& deck, std::vector<NecPoint>* points, std::string* error);
 
-// The feed impedances read from nec2c's output text.
+// What is read from nec2c's output, a line at a time.
+struct NecOutput {
+    std::vector<NecPoint> points;
+    double mhz;      // the frequency of the block being read; NaN before the first
+    int rowIn;       // lines to go to the source's row after its heading; 0 when none
+    bool notANumber; // a frequency or a feed impedance that is no finite number was read
+    double badMhz;   // the frequency of the first such row
+};
+
+void StartNecOutput(NecOutput* output);
+
+// Reads one line of nec2c's output (its line end may be left on).
+void ReadNecLine(NecOutput* output, const char* line);
+
+// The feed impedances read from nec2c's output text, those with finite numbers.
 std::vector<NecPoint> ReadNecOutput(const std::string& text);
+
+// The number of wires, each one segment, in a deck of NecDeck's.
+int NecSegmentCount(const std::string& deck);
 
 // Where NEC-2's feed reactance of the plan on band rises through zero nearest the band's
 // frequency, within 4 % of it (MHz, 0 when there is none), and the resistance there.

@@ -7,14 +7,11 @@
 #include "calc/trap.h"
 #include "cli/messages.h"
 #include "cli/numberfield.h"
+#include "cli/plan_cable.h"
 #include "cli/plan_nec.h"
 #include "cli/plan_svg.h"
 #include "cli/version.h"
-#ifdef TRAPPLAN_FINDS_INSTALLED_TABLE
-#include "start/datadir.h"
-#endif
 
-#include <dirent.h>
 #include <errno.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -36,9 +33,9 @@ const char kUsage[] =
     "       trapplan --help | --version\n"
     "\n"
     "Plans a multi-band trap dipole: one trap in each arm for every band but the lowest,\n"
-    "and the wire sections between them. BANDs are in MHz, in any order; one band is a\n"
-    "plain dipole. Lengths are per arm, from the feed outwards; section i sets band i,\n"
-    "the highest band first.\n"
+    "and the wire sections between them. BANDs are in MHz, from 1.8 to 54, in any order;\n"
+    "one band is a plain dipole. Lengths are per arm, from the feed outwards; section i\n"
+    "sets band i, the highest band first; each section is at least 0.1 m long.\n"
     "\n"
     "Options:\n"
     "  --metric         cm and pF per metre for the cable and form, metres for the wire\n"
@@ -49,7 +46,9 @@ const char kUsage[] =
     "                   in SVG\n"
     "  --nec            check the plan in NEC-2 with nec2c and refine the sections until\n"
     "                   NEC-2 puts every band within 0.05 %; the tables show the refined\n"
-    "                   sections, NEC-2's resonances and SWR\n"
+    "                   sections, NEC-2's resonances and SWR. Each run of nec2c may take\n"
+    "                   300 s (TRAPPLAN_NEC_SECONDS in the environment shortens it), 1 GB\n"
+    "                   of memory, 16 MB of output and a model of 1000 segments\n"
     "  --cable NAME     the cable from the cable table coaxtype.tbl: the start of its\n"
     "                   name, letters in either case; the table is the current\n"
     "                   directory's, else the one in ~/.config/quorvin, else the one\n"
@@ -61,12 +60,13 @@ const char kUsage[] =
     "                   each trap, from the feed outwards\n"
     "  --trap-shift PCT coax traps resonate PCT percent above their band (below when\n"
     "                   negative); default 0\n"
-    "  --awg N          the wire's gauge (default 14)\n"
-    "  --wire-mm D      the wire's diameter in mm\n"
-    "  --height H       the height over average ground (feet, or metres with --metric);\n"
-    "                   without it, free space\n"
-    "  --q Q            the traps' Q (default 100)\n"
-    "  --power W        the power for the traps' voltage and dissipation (default 100)\n"
+    "  --awg N          the wire's gauge, 0 to 40 (default 14)\n"
+    "  --wire-mm D      the wire's diameter in mm, 0.05 to 10\n"
+    "  --height H       the height over average ground, 3 to 1000 feet (1 to 300 m with\n"
+    "                   --metric); without it, free space\n"
+    "  --q Q            the traps' Q, 10 to 1000 (default 100)\n"
+    "  --power W        the power for the traps' voltage and dissipation, 1 to 10000 W\n"
+    "                   (default 100)\n"
     "  --version        print the version and the licence and exit\n"
     "  --help           print this text and exit\n"
     "\n"
@@ -79,6 +79,10 @@ const char kUsage[] =
     "is named on standard error.\n";
 
 const double kMetresPerFoot = METRES_PER_FOOT;
+
+// The bands planned (MHz): 160 m to 6 m, the bands the model was calibrated on against NEC-2.
+const double kLowestBand = 1.8;
+const double kHighestBand = 54;
 
 #ifdef _WIN32
 const char kNecInstall[] = "put nec2c.exe in a folder on the PATH";
@@ -100,6 +104,7 @@ struct Options {
     bool haveAwg = false, haveWire = false;
     double height = 0;
     bool haveHeight = false;
+    const char* heightText = nullptr;
     double q = 100;
     double power = 100;
     std::vector<double> bands; // MHz
@@ -142,6 +147,18 @@ bool ReadValue(const char* what, const char* text, bool positive, double* value)
     return true;
 }
 
+// As ReadValue, and the number must lie from low to high; range says so in the message.
+bool ReadWithin(const char* what, const char* text, double low, double high, const char* range,
+                double* value) {
+    if (!ReadValue(what, text, true, value))
+        return false;
+    if (!(*value >= low && *value <= high)) {
+        Fail("%s must lie between %s: '%s'", what, range, Shown(text).c_str());
+        return false;
+    }
+    return true;
+}
+
 // "L,C": two numbers greater than 0.
 bool ReadTrap(const char* text, double* l, double* c) {
     const char* comma = strchr(text, ',');
@@ -150,139 +167,6 @@ bool ReadTrap(const char* text, double* l, double* c) {
     std::string first(text, comma);
     return ReadValue("the trap's inductance", first.c_str(), true, l) &&
            ReadValue("the trap's capacitance", comma + 1, true, c);
-}
-
-bool SameLetters(const char* a, const char* b, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = (char)(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = (char)(y - 'A' + 'a');
-        if (x != y)
-            return false;
-        if (x == '\0')
-            return true;
-    }
-    return true;
-}
-
-bool Readable(const std::string& name) {
-    FILE* file = fopen(name.c_str(), "r");
-    if (file != nullptr)
-        fclose(file);
-    return file != nullptr;
-}
-
-// The cable table where the desktop program finds it: in the current directory
-// "coaxtype.tbl", or the first name in byte order that differs from it only in the case of
-// its letters; else the one in the configuration directory, else the installed one.
-std::string CableTableName() {
-    const char name[] = "coaxtype.tbl";
-    if (Readable(name))
-        return name;
-    std::string found;
-    if (DIR* dir = opendir(".")) {
-        while (dirent* entry = readdir(dir)) {
-            if (strlen(entry->d_name) == sizeof name - 1 &&
-                SameLetters(entry->d_name, name, sizeof name) &&
-                (found.empty() || strcmp(entry->d_name, found.c_str()) < 0))
-                found = entry->d_name;
-        }
-        closedir(dir);
-    }
-    if (!found.empty())
-        return found;
-#ifdef TRAPPLAN_FINDS_INSTALLED_TABLE
-    std::string config = ConfigDirectory();
-    if (!config.empty() && Readable(config + "/" + name))
-        return config + "/" + name;
-    std::string installed = InstalledTablePath();
-    if (!installed.empty() && Readable(installed))
-        return installed;
-#endif
-    return name;
-}
-
-struct Cable {
-    std::string name;
-    double cap;  // pF per foot
-    double diam; // inch
-};
-
-// The rows of the cable table but the first, which stands for the user's own values.
-bool ReadCables(std::vector<Cable>* cables) {
-    std::string name = CableTableName();
-    FILE* file = fopen(name.c_str(), "r");
-    if (file == nullptr)
-        return Fail("cannot read the cable table %s: %s", name.c_str(), strerror(errno)), false;
-    char line[200];
-    bool first = true;
-    while (fgets(line, sizeof line, file) != nullptr) {
-        if (line[0] == ';')
-            continue;
-        size_t length = strlen(line);
-        while (length > 0 && (unsigned char)line[length - 1] <= 32)
-            line[--length] = '\0';
-        if (length == 0)
-            continue;
-        std::vector<std::string> fields;
-        for (char* p = line; *p != '\0';) {
-            while (*p == '\t')
-                ++p;
-            if (*p == '\0')
-                break;
-            char* start = p;
-            while (*p != '\0' && *p != '\t')
-                ++p;
-            fields.emplace_back(start, p);
-        }
-        if (fields.size() < 3)
-            continue;
-        if (first) {
-            first = false;
-            continue;
-        }
-        cables->push_back({fields[0].substr(0, 103), ReadNumber(fields[1].c_str()),
-                           ReadNumber(fields[2].c_str())});
-    }
-    fclose(file);
-    return true;
-}
-
-// The row whose name begins with prefix (letters in either case); the one row named so
-// exactly wins over longer names.
-bool FindCable(const char* prefix, Cable* cable) {
-    std::vector<Cable> cables;
-    if (!ReadCables(&cables))
-        return false;
-    std::vector<const Cable*> matches;
-    size_t length = strlen(prefix);
-    for (const Cable& row : cables) {
-        if (row.name.size() >= length && SameLetters(row.name.c_str(), prefix, length)) {
-            if (row.name.size() == length) {
-                *cable = row;
-                return true;
-            }
-            matches.push_back(&row);
-        }
-    }
-    if (matches.size() == 1) {
-        *cable = *matches[0];
-        return true;
-    }
-    std::string list;
-    for (const Cable* row : matches.empty() ? std::vector<const Cable*>() : matches)
-        list += "\n  " + Shown(row->name.c_str());
-    if (matches.empty()) {
-        for (const Cable& row : cables)
-            list += "\n  " + Shown(row.name.c_str());
-        Fail("no cable in the cable table is called '%s'; the cables are:%s", Shown(prefix).c_str(),
-             list.c_str());
-    } else {
-        Fail("'%s' names more than one cable:%s", Shown(prefix).c_str(), list.c_str());
-    }
-    return false;
 }
 
 int ReadOptions(int argc, char** argv, Options* o, bool* done) {
@@ -353,15 +237,17 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
                 o->wireMm = 0.127 * std::pow(92.0, (36 - n) / 39);
                 o->haveAwg = true;
             } else if (strcmp(arg, "--wire-mm") == 0) {
-                ok = ReadValue("the wire's diameter", text, true, &o->wireMm);
+                ok =
+                    ReadWithin("the wire's diameter", text, 0.05, 10, "0.05 and 10 mm", &o->wireMm);
                 o->haveWire = true;
             } else if (strcmp(arg, "--height") == 0) {
                 ok = ReadValue("the height", text, true, &o->height);
                 o->haveHeight = true;
+                o->heightText = text;
             } else if (strcmp(arg, "--q") == 0) {
-                ok = ReadValue("the traps' Q", text, true, &o->q);
+                ok = ReadWithin("the traps' Q", text, 10, 1000, "10 and 1000", &o->q);
             } else {
-                ok = ReadValue("the power", text, true, &o->power);
+                ok = ReadWithin("the power", text, 1, 10000, "1 and 10000 W", &o->power);
             }
             if (!ok)
                 return 2;
@@ -369,13 +255,20 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
             return UsageError("unknown option '%s'", Shown(arg).c_str());
         } else {
             double band;
-            if (!ReadValue("the band", arg, true, &band))
+            if (!ReadValue("the band", arg, true, &band) ||
+                !ReadWithin("the band", arg, kLowestBand, kHighestBand, "1.8 and 54 MHz", &band))
                 return 2;
             o->bands.push_back(band);
         }
     }
     if (o->bands.empty())
         return UsageError("no band given");
+    // The height's unit is known once every option is read.
+    if (o->haveHeight &&
+        !(o->metric
+              ? ReadWithin("the height", o->heightText, 1, 300, "1 and 300 m", &o->height)
+              : ReadWithin("the height", o->heightText, 3, 1000, "3 and 1000 ft", &o->height)))
+        return 2;
     if (o->haveAwg && o->haveWire)
         return UsageError("--awg and --wire-mm both give the wire");
     if (o->cable != nullptr && (o->haveCoax || o->haveCap))
@@ -441,15 +334,15 @@ int MakePlan(const Options& o, Plan* plan) {
     double cap = o.metric ? DEFAULT_CAPUNIT * FEET_PER_METRE : DEFAULT_CAPUNIT;
     double form = o.metric ? DEFAULT_FORMDIAM * CM_PER_INCH : DEFAULT_FORMDIAM;
     if (o.cable != nullptr) {
-        Cable cable;
+        CableType cable;
         if (!FindCable(o.cable, &cable))
             return 2;
         // The table holds inches and pF per foot; in metric as the window shows them.
-        coax = o.metric ? ReadNumber(Number(cable.diam * CM_PER_INCH, 3).c_str()) : cable.diam;
-        cap = o.metric ? ReadNumber(Number(cable.cap * FEET_PER_METRE, 3).c_str()) : cable.cap;
+        coax = o.metric ? cable.diamMetric : cable.diamImperial;
+        cap = o.metric ? cable.capMetric : cable.capImperial;
         if (!(coax > 0) || !(cap > 0))
             return Fail("the cable '%s' has no usable diameter and capacitance",
-                        Shown(cable.name.c_str()).c_str());
+                        Shown(cable.name).c_str());
     }
     if (o.haveCoax)
         coax = o.coax;
@@ -493,6 +386,18 @@ int MakePlan(const Options& o, Plan* plan) {
                     Number(bands[r.failedBand], 3).c_str());
     default:
         return Fail("the sections do not settle for these bands and traps");
+    }
+    // A trap needs wire on either side of it: a shorter section would be a trap on a trap.
+    double perMetre = o.metric ? 1.0 : FEET_PER_METRE;
+    const char* unit = o.metric ? "m" : "ft";
+    for (int i = 0; i < n; ++i) {
+        if (!(r.sections[i] >= NEC_SHORTEST_SECTION))
+            return Fail("no section can reach the band %s MHz: its section would be %s %s long, "
+                        "shorter than the %s %s a section needs beside its traps%s",
+                        Number(bands[i], 3).c_str(), Number(r.sections[i] * perMetre, 3).c_str(),
+                        unit, Number(NEC_SHORTEST_SECTION * perMetre, 3).c_str(), unit,
+                        i > 0 ? (" (too close to " + Number(bands[i - 1], 3) + " MHz?)").c_str()
+                              : "");
     }
     return 0;
 }

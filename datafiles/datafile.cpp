@@ -47,11 +47,17 @@ const char* DataFileErrorText(DWORD error) {
     }
 }
 
+// Reads the data file's next bytes for its lines.
+static long ReadDataBytes(void* source, char* buffer, unsigned long size) {
+    DWORD got = 0;
+    if (!ReadFile(((DataFile*)source)->file, buffer, (DWORD)size, &got, NULL))
+        return -1;
+    return (long)got;
+}
+
 bool OpenDataFile(DataFile* data, const char* name) {
     FindDataFile(name, data->name);
-    data->lineNumber = 0;
-    data->next = 0;
-    data->filled = 0;
+    StartDataLines(&data->lines, ReadDataBytes, data);
     // Opening never waits, not even for a pipe's other end.
     data->file = CreateFileA(data->name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
@@ -71,45 +77,13 @@ bool OpenDataFile(DataFile* data, const char* name) {
     return true;
 }
 
-// The next byte of the file, or -1 at its end or on a read error.
-static int ReadDataByte(DataFile* data) {
-    if (data->next == data->filled) {
-        DWORD got = 0;
-        if (!ReadFile(data->file, data->buffer, sizeof data->buffer, &got, NULL) || got == 0)
-            return -1;
-        data->next = 0;
-        data->filled = got;
-    }
-    return (unsigned char)data->buffer[data->next++];
-}
-
 bool ReadDataLine(DataFile* data, char line[DATA_LINE_SIZE], bool* cut) {
-    *cut = false;
-    int c = ReadDataByte(data);
-    if (c < 0)
-        return false;
-    ++data->lineNumber;
-    // The line's first 199 characters. The rest is skipped: a piece of it read as a line of
-    // its own could become a cable or a setting. A rest of blanks and control characters
-    // (the CR of a CR LF) loses nothing.
-    size_t length = 0;
-    for (; c >= 0 && c != '\n'; c = ReadDataByte(data)) {
-        if (length < DATA_LINE_SIZE - 1)
-            line[length++] = (char)c;
-        else if (c > 32)
-            *cut = true;
-    }
-    line[length] = '\0';
-    if (data->lineNumber == 1 && strncmp(line, "\xEF\xBB\xBF", 3) == 0)
-        memmove(line, line + 3, length - 3 + 1);
-    return true;
+    return NextDataLine(&data->lines, line, cut);
 }
 
 void RewindDataFile(DataFile* data) {
     SetFilePointer(data->file, 0, NULL, FILE_BEGIN);
-    data->next = 0;
-    data->filled = 0;
-    data->lineNumber = 0;
+    StartDataLines(&data->lines, ReadDataBytes, data);
 }
 
 void CloseDataFile(DataFile* data) {
@@ -121,7 +95,7 @@ void CloseDataFile(DataFile* data) {
 void ReportDataLine(const DataFile* data, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    fprintf(stderr, "%s: line %d: ", data->name, data->lineNumber);
+    fprintf(stderr, "%s: line %d: ", data->name, data->lines.lineNumber);
     vfprintf(stderr, format, arguments);
     fputc('\n', stderr);
     va_end(arguments);

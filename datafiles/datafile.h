@@ -2,21 +2,16 @@
 #pragma once
 
 #include "calc/showtext.h"
+#include "datafiles/datalines.h"
 #include "datafiles/filename.h"
 
 #include "platform/winapi.h"
-
-// Room for a line of a data file: 199 characters and the terminating zero.
-#define DATA_LINE_SIZE 200
 
 // An open data file and where reading stands in it.
 struct DataFile {
     HANDLE file;
     char name[FILE_NAME_SIZE]; // the file's name, as found in the current directory
-    int lineNumber;            // the number of the line last read, from 1
-    char buffer[4096];         // bytes read ahead: buffer[next] to buffer[filled - 1]
-    DWORD next;
-    DWORD filled;
+    DataLines lines;           // the lines read from it
 };
 
 // Opens the data file called name (found as FindDataFile finds it) for reading. False when

@@ -1,6 +1,6 @@
 #include "datafiles/filename.h"
 
-#include "datafiles/cabletable.h"
+#include "datafiles/cablerows.h"
 #include "platform/winapi.h"
 
 void FindDataFile(const char* name, char* found) {

@@ -161,4 +161,62 @@ TEST(NecOutput, FeedImpedanceOfEachFrequency) {
     EXPECT_TRUE(ReadNecOutput("").empty());
 }
 
+// Sections no longer than the shortest a plan has: every wire still runs outwards, and the
+// traps keep their segments.
+TEST_F(NecDeckTest, ShortestSectionsStillGiveWiresThatRunOutwards) {
+    double shortest[3] = {2.565, NEC_SHORTEST_SECTION, NEC_SHORTEST_SECTION};
+    Deck deck = ReadDeck(NecDeck(&input, shortest, 14.0, 0.05, 7));
+    ASSERT_EQ(deck.loads.size(), 4u);
+    for (const Wire& w : deck.wires) {
+        if (w.tag == 1)
+            continue;
+        double outwards = w.y1 > 0 ? w.y2 - w.y1 : w.y1 - w.y2;
+        EXPECT_GE(outwards, NEC_TRAP_SEGMENT - 1e-6) << "tag " << w.tag;
+    }
+}
+
+// A deck beyond the segments nec2c is given is refused before anything runs.
+TEST_F(NecDeckTest, ADeckOfTooManySegmentsIsRefused) {
+    double sections[3] = {2.565, 0.480, 0.795};
+    std::string deck = NecDeck(&input, sections, 14.0, 0.05, 7);
+    EXPECT_EQ(NecSegmentCount(deck), (int)ReadDeck(deck).wires.size());
+    EXPECT_LT(NecSegmentCount(deck), NEC_MAX_SEGMENTS);
+    // 90 m arms at 28.5 MHz's segment length.
+    double longArms[3] = {30, 30, 30};
+    deck = NecDeck(&input, longArms, 14.0, 0.05, 7);
+    ASSERT_GT(NecSegmentCount(deck), NEC_MAX_SEGMENTS);
+    std::vector<NecPoint> points;
+    std::string error;
+    EXPECT_FALSE(RunNec(deck, &points, &error));
+    EXPECT_NE(error.find("segments, more than the 1000 that nec2c is given"), std::string::npos)
+        << error;
+}
+
+// Rows whose numbers are no numbers are not points, and are told apart from a row missing.
+TEST(NecOutput, NumbersThatAreNotNumbersAreNoted) {
+    struct {
+        const char* what;
+        const char* frequency;
+        const char* row;
+        bool notANumber;
+    } cases[] = {
+        {"finite", "1.4000E+01", "1 1 1 0 1 0 1.0782E+02 2.2162E+02", false},
+        {"nan resistance", "1.4000E+01", "1 1 1 0 1 0 nan 2.2162E+02", true},
+        {"-nan reactance", "1.4000E+01", "1 1 1 0 1 0 1.0782E+02 -nan", true},
+        {"infinite", "1.4000E+01", "1 1 1 0 1 0 1.0E+400 0", true},
+        {"nan frequency", "nan", "1 1 1 0 1 0 1.0782E+02 2.2162E+02", true},
+    };
+    for (const auto& c : cases) {
+        NecOutput output;
+        StartNecOutput(&output);
+        std::string lines[] = {std::string("  FREQUENCY : ") + c.frequency + " MHz\n",
+                               "  --------- ANTENNA INPUT PARAMETERS ---------\n", "  TAG\n",
+                               "  No:\n", std::string(c.row) + "\n"};
+        for (const std::string& line : lines)
+            ReadNecLine(&output, line.c_str());
+        EXPECT_EQ(output.notANumber, c.notANumber) << c.what;
+        EXPECT_EQ(output.points.size(), c.notANumber ? 0u : 1u) << c.what;
+    }
+}
+
 } // namespace

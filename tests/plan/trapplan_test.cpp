@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +27,12 @@ Outcome RunTrapplan(const std::string& args, const std::string& table = "", std:
     if (!table.empty())
         setup.files.push_back({"COAXTYPE.TBL", table});
     return RunProgram(TRAPPLAN_PATH, args, setup);
+}
+
+// A stand-in for nec2c on the PATH: a script of its own in the run's directory.
+std::string FakeNec(const std::string& body) {
+    return "printf '#!/bin/sh\\n" + body +
+           "\\n' > nec2c && chmod +x nec2c && PATH=$PWD:/usr/bin:/bin";
 }
 
 std::string Line(const std::string& text, const std::string& start) {
@@ -127,6 +137,155 @@ TEST(Trapplan, BadInputIsNamedWithStatusTwoAndNoTable) {
     EXPECT_EQ(kept.out, typed.out);
 }
 
+// Every figure of a plan's text: no nan or inf, no negative voltage, and feed resistances
+// that an antenna has.
+void ExpectSaneFigures(const std::string& out, const std::string& args) {
+    for (const char* word : {" nan", "-nan", " inf", "-inf"})
+        EXPECT_EQ(out.find(word), std::string::npos) << args << "\n" << out;
+    for (size_t at = 0; (at = out.find(" V ", at)) != std::string::npos; ++at) {
+        size_t start = out.rfind(' ', at - 1) + 1;
+        EXPECT_GE(atof(out.c_str() + start), 0) << args << "\n" << out;
+    }
+    int resistances = 0;
+    for (size_t at = 0; (at = out.find("feed resistance ", at)) != std::string::npos; ++at) {
+        double ohm = atof(out.c_str() + at + 16);
+        EXPECT_TRUE(ohm > 1 && ohm < 5000) << args << ": " << ohm << " Ohm";
+        ++resistances;
+    }
+    EXPECT_GT(resistances, 0) << args;
+}
+
+TEST(Trapplan, AbsurdNumbersAreRefusedOrPlannedSanely) {
+    struct {
+        const char* args;
+        const char* message; // nullptr: planned
+    } cases[] = {
+        {"1e300", "the band must lie between 1.8 and 54 MHz: '1e300'"},
+        {"1e-300", "the band must lie between 1.8 and 54 MHz: '1e-300'"},
+        {"4.9e-324", "the band must lie between 1.8 and 54 MHz: '4.9e-324'"},
+        {"10000 100000", "the band must lie between 1.8 and 54 MHz: '10000'"},
+        {"1000 1.85 --nec", "the band must lie between 1.8 and 54 MHz: '1000'"},
+        {"1.79 3.7", "the band must lie between 1.8 and 54 MHz: '1.79'"},
+        {"54.01", "the band must lie between 1.8 and 54 MHz: '54.01'"},
+        {"--height 1e300 7.1", "the height must lie between 3 and 1000 ft: '1e300'"},
+        {"--height 2.9 7.1", "the height must lie between 3 and 1000 ft: '2.9'"},
+        {"--height 0.5 --metric 7.1", "the height must lie between 1 and 300 m: '0.5'"},
+        {"--height 301 --metric 7.1", "the height must lie between 1 and 300 m: '301'"},
+        {"--wire-mm 1e300 7.1", "the wire's diameter must lie between 0.05 and 10 mm: '1e300'"},
+        {"--wire-mm 1e6 7.1 3.7", "the wire's diameter must lie between 0.05 and 10 mm: '1e6'"},
+        {"--wire-mm 0.04 7.1", "the wire's diameter must lie between 0.05 and 10 mm: '0.04'"},
+        {"--q 1e-300 7.1 3.7", "the traps' Q must lie between 10 and 1000: '1e-300'"},
+        {"--q 1e6 7.1 3.7", "the traps' Q must lie between 10 and 1000: '1e6'"},
+        {"--power 1e300 7.1 3.7", "the power must lie between 1 and 10000 W: '1e300'"},
+        {"--power 0.5 7.1 3.7", "the power must lie between 1 and 10000 W: '0.5'"},
+        {"--awg 41 7.1", "the wire gauge must lie between 0 and 40: '41'"},
+        {"--coax 1e300 7.1 3.7", "no winding makes a trap for 7.100 MHz"},
+        {"--cap 1e-300 7.1 3.7", "no winding makes a trap for 7.100 MHz"},
+        {"--trap 1e300,1e-300 7.1 3.7", "no section can reach the band 7.100 MHz"},
+        // The limits themselves are planned.
+        {"1.8 54", nullptr},
+        {"--height 3 1.8 3.6", nullptr},
+        {"--height 1000 7.1 3.7", nullptr},
+        {"--metric --height 1 28.5 50.1", nullptr},
+        {"--wire-mm 0.05 1.8 3.6", nullptr},
+        {"--wire-mm 10 21.2 54", nullptr},
+        {"--awg 0 1.8 54", nullptr},
+        {"--awg 40 3.6 7.1 14.2", nullptr},
+        {"--q 10 7.1 3.7", nullptr},
+        {"--q 1000 14.2 28.5", nullptr},
+        {"--power 1 7.1 3.7", nullptr},
+        {"--power 10000 7.1 3.7", nullptr},
+        {"1.8 3.6 7.1 14.2 21.2 28.5 50.1", nullptr},
+    };
+    for (const auto& c : cases) {
+        Outcome run = RunTrapplan(c.args);
+        if (c.message != nullptr) {
+            EXPECT_EQ(run.status, 2) << c.args;
+            EXPECT_EQ(run.out, "") << c.args;
+            EXPECT_NE(run.err.find(std::string("trapplan: ") + c.message), std::string::npos)
+                << c.args << ": " << run.err;
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << c.args << ": " << run.err;
+        ExpectSaneFigures(run.out, c.args);
+    }
+}
+
+// A section shorter than a trap's room (the trap's segment and wire on either side) is no
+// plan: the band it was to set is named, and no NEC-2 deck is written for it.
+TEST(Trapplan, SectionsWithNoRoomForTheirTrapsAreRefused) {
+    struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"18.1 28.5 29.6 50.1 --awg 24",
+         "no section can reach the band 28.500 MHz: its section would be 0.000 ft long, shorter "
+         "than the 0.328 ft a section needs beside its traps (too close to 29.600 MHz?)"},
+        {"--nec 18.1 28.5 29.6 50.1 --awg 24", "no section can reach the band 28.500 MHz"},
+        {"--metric 54 50.1",
+         "no section can reach the band 50.100 MHz: its section would be 0.027 m long, shorter "
+         "than the 0.100 m"},
+    };
+    for (const auto& c : cases) {
+        // A nec2c that is never reached: the plan is refused before.
+        Outcome run = RunTrapplan(c.args, "", "", FakeNec("exit 9"));
+        EXPECT_EQ(run.status, 2) << c.args << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.args;
+        EXPECT_NE(run.err.find(std::string("trapplan: ") + c.message), std::string::npos)
+            << c.args << ": " << run.err;
+    }
+}
+
+// The cable table is read as the window reads it: only a file, lines of 199 characters,
+// 500 rows, and the window's remarks on its lines.
+TEST(Trapplan, CableTableIsReadByTheWindowsRules) {
+    std::string longLine =
+        std::string(190, 'A') + "\t25\t0.2" + std::string(20, 'x') + "\tTAIL\t25.3\t0.242\n";
+    std::string full = "own\t29.667\t0.195\n";
+    for (int i = 0; i < 501; ++i) {
+        full += 'C';
+        full += std::to_string(i);
+        full += "\t25.3\t0.242\n";
+    }
+    struct {
+        const char* what;
+        std::string before; // commands that make the table, in place of a file
+        std::string table;
+        const char* cable;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"a pipe", "mkfifo coaxtype.tbl &&", "", "RG", 2,
+         "trapplan: the cable table coaxtype.tbl is not a file (a pipe, a device or a folder)"},
+        {"endless random bytes", "ln -s /dev/urandom coaxtype.tbl &&", "", "RG", 2,
+         "trapplan: the cable table coaxtype.tbl is not a file"},
+        {"endless zeros", "ln -s /dev/zero coaxtype.tbl &&", "", "RG", 2,
+         "trapplan: the cable table coaxtype.tbl is not a file"},
+        {"a folder", "mkdir coaxtype.tbl &&", "", "RG", 2,
+         "trapplan: the cable table coaxtype.tbl is not a file"},
+        {"the rest of a long line", "", "own\t29.667\t0.195\n" + longLine, "TAIL", 2,
+         "trapplan: warning: COAXTYPE.TBL: line 2: the line is longer than 199 characters; the "
+         "rest of it is skipped"},
+        {"row 501", "", full, "C499", 2,
+         "trapplan: warning: COAXTYPE.TBL: line 501: the table is full at 500 cables; this line "
+         "and those after it are not read"},
+        {"a decimal comma", "", "own\t29.667\t0.195\nRG-8X\t25,3\t0.242\n", "RG-8X", 0,
+         "trapplan: warning: COAXTYPE.TBL: line 2: the capacitance '25,3' is read as 25\n"},
+    };
+    for (const auto& c : cases) {
+        Outcome run = RunTrapplan(std::string("--csv --cable ") + c.cable + " 7.1 3.7", c.table, "",
+                                  c.before);
+        EXPECT_EQ(run.status, c.status) << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+    }
+    // The row before the table is full is read, and a comma's cable is the one typed so.
+    Outcome last = RunTrapplan("--csv --cable C498 7.1 3.7", full);
+    EXPECT_EQ(last.status, 0) << last.err;
+    EXPECT_EQ(last.out, RunTrapplan("--csv --coax 0.242 --cap 25.3 7.1 3.7").out);
+    Outcome comma = RunTrapplan("--csv --cable RG-8X 7.1 3.7", "own\t1\t1\nRG-8X\t25,3\t0.242\n");
+    EXPECT_EQ(comma.out, RunTrapplan("--csv --coax 0.242 --cap 25 7.1 3.7").out);
+}
+
 TEST(Trapplan, PictureHasAPanelForEveryBand) {
     char dir[] = "/tmp/trapplan_svgXXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
@@ -141,12 +300,6 @@ TEST(Trapplan, PictureHasAPanelForEveryBand) {
         EXPECT_NE(svg.find(band), std::string::npos) << band;
     remove(name.c_str());
     rmdir(dir);
-}
-
-// A stand-in for nec2c on the PATH: a script of its own in the run's directory.
-std::string FakeNec(const std::string& body) {
-    return "printf '#!/bin/sh\\n" + body +
-           "\\n' > nec2c && chmod +x nec2c && PATH=$PWD:/usr/bin:/bin";
 }
 
 TEST(Trapplan, NecThatCannotRunIsNamedWithStatusThree) {
@@ -171,6 +324,102 @@ TEST(Trapplan, NecThatCannotRunIsNamedWithStatusThree) {
         EXPECT_NE(run.err.find(std::string("trapplan: ") + c.message), std::string::npos)
             << c.what << ": " << run.err;
     }
+}
+
+// Runs trapplan with script standing in for nec2c on the PATH; state is a folder of the
+// test's own, which the script finds as $STATE and where trapplan makes its work folders
+// (state/tmp).
+Outcome RunWithNec(const std::string& script, const std::string& args, const std::string& state,
+                   const std::string& env = "") {
+    RunSetup setup;
+    setup.files.push_back({"nec2c", "#!/bin/sh\nfor a; do case $a in -i*) in=${a#-i};; "
+                                    "-o*) out=${a#-o};; esac; done\n" +
+                                        script + "\n"});
+    setup.before = "chmod +x nec2c && PATH=$PWD:/usr/bin:/bin STATE=" + state + " TMPDIR=" + state +
+                   "/tmp " + env;
+    return RunProgram(TRAPPLAN_PATH, args, setup);
+}
+
+// Whether the process whose number the file holds is still running 10 s on (a zombie is
+// not): a process sent SIGKILL ends as soon as it is scheduled, which this waits for.
+bool StillRunning(const std::string& pidFile) {
+    std::ifstream file(pidFile);
+    long pid = 0;
+    if (!(file >> pid) || pid <= 0)
+        return false;
+#ifdef SYS_pidfd_open
+    int handle = (int)syscall(SYS_pidfd_open, (pid_t)pid, 0);
+    if (handle < 0 && errno == ESRCH)
+        return false;
+    if (handle >= 0) {
+        struct pollfd ended = {handle, POLLIN, 0};
+        int ready = poll(&ended, 1, 10000);
+        close(handle);
+        return ready == 0;
+    }
+#endif
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    size_t close = line.rfind(") ");
+    return close != std::string::npos && line[close + 2] != 'Z' && line[close + 2] != 'X';
+}
+
+// nec2c's output as the stand-ins print it for the deck's sweep: at most keep of its
+// frequencies, moved by shift MHz, the source's impedance re and im at each.
+std::string NecBlocks(int keep, const std::string& re, const std::string& im,
+                      const char* shift = "0") {
+    return "awk -v keep=" + std::to_string(keep) + " -v shift=" + shift + " -v re=" + re +
+           " -v im=" + im +
+           " '/^FR/ { for (i = 0; i < $3 && i < keep; i++) printf \"  FREQUENCY : %.4E "
+           "MHz\\n  ANTENNA INPUT PARAMETERS\\n  TAG\\n  No:\\n    1     1 1 0 1 0 %s %s\\n\", "
+           "$6 + i * $7 + shift, re, im }' \"$in\" > \"$out\"";
+}
+
+// nec2c that never ends, talks nonsense or floods the disk: trapplan ends it and everything
+// it started, removes its work folder, and says why with status 3. A stop (SIGTERM, Ctrl+C)
+// ends nec2c and trapplan alike, the work folder removed.
+TEST(Trapplan, NecThatMisbehavesIsEndedAndRefused) {
+    char dir[] = "/tmp/trapplan_necXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string state = dir;
+    const std::string child = "sleep 1000 & echo $! > \"$STATE/child.pid\"; ";
+    struct {
+        const char* what;
+        std::string script;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"never ending", child + "wait", 3, "NEC-2: nec2c did not finish within 1 s"},
+        {"not a number", NecBlocks(100, "nan", "1.0E+01"), 3,
+         "NEC-2: nec2c gave a feed impedance that is not a number at 6.8160 MHz"},
+        {"-nan", NecBlocks(100, "5.0E+01", "-nan"), 3,
+         "NEC-2: nec2c gave a feed impedance that is not a number"},
+        {"cut short", NecBlocks(5, "5.0E+01", "1.0E+01"), 3,
+         "NEC-2: nec2c's output ends after 5 of 17 frequencies"},
+        {"other frequencies", NecBlocks(100, "5.0E+01", "1.0E+01", "0.5"), 3,
+         "NEC-2: nec2c answered for 7.3160 MHz, not 6.8160 MHz"},
+        {"flooding", "exec yes > \"$out\"", 3, "NEC-2: nec2c's output grew past 16 MB"},
+        {"SIGTERM", child + "kill -TERM $PPID; wait", 128 + SIGTERM, ""},
+        {"Ctrl+C", child + "kill -INT $PPID; wait", 128 + SIGINT, ""},
+        // Killed outright, trapplan can remove nothing; nec2c itself is ended all the same.
+        {"SIGKILL", "echo $$ > \"$STATE/child.pid\"; kill -KILL $PPID; exec sleep 1000",
+         128 + SIGKILL, ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(system(("rm -rf " + state + "/* && mkdir " + state + "/tmp").c_str()), 0);
+        Outcome run = RunWithNec(c.script, "--nec 7.1 3.7", state, "TRAPPLAN_NEC_SECONDS=1");
+        EXPECT_EQ(run.status, c.status) << c.what << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.what;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_FALSE(StillRunning(state + "/child.pid")) << c.what << ": nec2c's child runs on";
+        if (c.status == 128 + SIGKILL)
+            continue;
+        Outcome left = RunProgram("ls", "-A " + state + "/tmp");
+        EXPECT_EQ(left.out, "") << c.what << ": the work folder is left";
+    }
+    ASSERT_EQ(system(("rm -rf " + state).c_str()), 0);
 }
 
 TEST(Trapplan, OutputThatCannotBeWrittenIsAnError) {
