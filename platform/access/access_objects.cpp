@@ -93,9 +93,11 @@ int ItemCount(HWND combo) {
     return count > 0 ? (int)count : 0;
 }
 
+// The combo box's current item; -1 for none, and for a combo box that is gone (which
+// answers every message with 0).
 int CurrentItem(HWND combo) {
-    LRESULT item = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-    return item >= 0 ? (int)item : -1;
+    LRESULT item = IsWindow(combo) ? SendMessageA(combo, CB_GETCURSEL, 0, 0) : -1;
+    return item >= 0 && item < ItemCount(combo) ? (int)item : -1;
 }
 
 gint GetChildCount(AtkObject* object) {
@@ -281,22 +283,36 @@ void Finalize(GObject* object) {
     G_OBJECT_CLASS(g_type_class_peek(ATK_TYPE_OBJECT))->finalize(object);
 }
 
+// A client may send any number where ATK declares an enumeration (the bridge passes on
+// what came over the bus): such a parameter is read as the number it holds, never as a
+// value of the enumeration.
+template <typename Enum> int NumberOf(const Enum& value) {
+    static_assert(sizeof(Enum) == sizeof(int));
+    int number;
+    memcpy(&number, &value, sizeof number);
+    return number;
+}
+
 // ---- AtkComponent --------------------------------------------------------------------------
 
-void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
-                AtkCoordType coordinates) {
-    QvAccessible* self = Qv(component);
+// The window's rectangle on the screen, or in its top-level window.
+void Extents(HWND window, int coordinates, gint* x, gint* y, gint* width, gint* height) {
     RECT rect{0, 0, 0, 0};
-    GetWindowRect(self->window, &rect);
+    GetWindowRect(window, &rect);
     if (coordinates == ATK_XY_WINDOW) {
         RECT top{0, 0, 0, 0};
-        GetWindowRect(TopWindowOf(self->window), &top);
+        GetWindowRect(TopWindowOf(window), &top);
         OffsetRect(&rect, -top.left, -top.top);
     }
     *x = rect.left;
     *y = rect.top;
     *width = rect.right - rect.left;
     *height = rect.bottom - rect.top;
+}
+
+void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
+                AtkCoordType coordinates) {
+    Extents(Qv(component)->window, NumberOf(coordinates), x, y, width, height);
 }
 
 gboolean GrabFocus(AtkComponent* component) {
@@ -395,8 +411,7 @@ void WordAt(const std::string& text, gint offset, gint* start, gint* end) {
         *end = (gint)text.size();
 }
 
-gchar* GetStringAtOffset(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start,
-                         gint* end) {
+gchar* StringAt(AtkText* text, gint offset, int granularity, gint* start, gint* end) {
     std::string all = TextOf(text);
     gint length = (gint)all.size();
     switch (granularity) {
@@ -415,14 +430,19 @@ gchar* GetStringAtOffset(AtkText* text, gint offset, AtkTextGranularity granular
     return Utf8Range(all, *start, *end);
 }
 
+gchar* GetStringAtOffset(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start,
+                         gint* end) {
+    return StringAt(text, offset, NumberOf(granularity), start, end);
+}
+
 gchar* GetTextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start,
                        gint* end) {
-    AtkTextGranularity granularity =
-        boundary == ATK_TEXT_BOUNDARY_CHAR ? ATK_TEXT_GRANULARITY_CHAR
-        : boundary == ATK_TEXT_BOUNDARY_WORD_START || boundary == ATK_TEXT_BOUNDARY_WORD_END
-            ? ATK_TEXT_GRANULARITY_WORD
-            : ATK_TEXT_GRANULARITY_LINE;
-    return GetStringAtOffset(text, offset, granularity, start, end);
+    int kind = NumberOf(boundary);
+    int granularity = kind == ATK_TEXT_BOUNDARY_CHAR ? ATK_TEXT_GRANULARITY_CHAR
+                      : kind == ATK_TEXT_BOUNDARY_WORD_START || kind == ATK_TEXT_BOUNDARY_WORD_END
+                          ? ATK_TEXT_GRANULARITY_WORD
+                          : ATK_TEXT_GRANULARITY_LINE;
+    return StringAt(text, offset, granularity, start, end);
 }
 
 void Selection(HWND window, gint* start, gint* end) {
@@ -471,13 +491,14 @@ gboolean RemoveSelection(AtkText* text, gint number) {
 
 void GetCharacterExtents(AtkText* text, gint, gint* x, gint* y, gint* width, gint* height,
                          AtkCoordType coordinates) {
-    GetExtents(ATK_COMPONENT(text), x, y, width, height, coordinates);
+    Extents(Qv(text)->window, NumberOf(coordinates), x, y, width, height);
 }
 
 // Any range lies within the field. (ATK's own answer asks for every character of the range
 // in turn, as many as the client says.)
 void GetRangeExtents(AtkText* text, gint, gint, AtkCoordType coordinates, AtkTextRectangle* rect) {
-    GetExtents(ATK_COMPONENT(text), &rect->x, &rect->y, &rect->width, &rect->height, coordinates);
+    Extents(Qv(text)->window, NumberOf(coordinates), &rect->x, &rect->y, &rect->width,
+            &rect->height);
 }
 
 void TextInit(AtkTextIface* iface) {
@@ -517,8 +538,9 @@ void SetTextContents(AtkEditableText* text, const gchar* contents) {
     EditLater(text, 0, -1, Utf8ToAnsi(contents ? contents : ""));
 }
 
-// How many of the first size bytes of text make whole characters: a character that a cut
-// at size leaves unfinished is left out.
+// How many of the first size bytes of text make whole characters: a character left
+// unfinished at the end (a lead byte with fewer continuation bytes than it announces) is
+// left out.
 size_t WholeCharacters(const gchar* text, size_t size) {
     size_t lead = size;
     while (lead > 0 && size - lead < 3 && ((unsigned char)text[lead - 1] & 0xC0) == 0x80)
@@ -534,16 +556,12 @@ size_t WholeCharacters(const gchar* text, size_t size) {
 }
 
 // The bytes a client inserts: length of them, or up to the terminating zero when length is
-// negative; never past that zero, whatever length says.
+// negative; never past that zero, whatever length says; whole characters only.
 std::string ClientBytes(const gchar* text, gint length) {
     if (!text)
         return std::string();
-    if (length < 0)
-        return std::string(text);
-    size_t size = strnlen(text, (size_t)length);
-    if (size == (size_t)length)
-        size = WholeCharacters(text, size);
-    return std::string(text, size);
+    size_t size = length < 0 ? strlen(text) : strnlen(text, (size_t)length);
+    return std::string(text, WholeCharacters(text, size));
 }
 
 // *position becomes the position after the inserted text: after as much of it as the

@@ -104,20 +104,21 @@ TEST_F(AccessObjectsTest, InsertTakesNoMoreThanTheTextSentAndClampsThePosition) 
         const char* text;   // the field's text afterwards (it held "12345")
         gint positionAfter; // where the client is told the insertion ends
     } cases[] = {
-        {"ab", 4096, 0, "ab12345", 2},        // a length past the text: up to its end
-        {"ab", 1 << 20, 3, "123ab45", 5},     //
-        {"ab", INT_MAX, 5, "12345ab", 7},     //
-        {"abc", 2, 0, "ab12345", 2},          // a length within it: that many bytes
-        {"ab", 0, 1, "12345", 1},             //
-        {"ab", -1, 2, "12ab345", 4},          // a negative length: up to the end
-        {"ab", INT_MIN, 2, "12ab345", 4},     //
-        {"x", 1, INT_MAX, "12345x", 6},       // positions past the end: the end
-        {"x", 1, 6, "12345x", 6},             //
-        {"x", 1, -1, "x12345", 1},            // positions before the start: the start
-        {"x", 1, INT_MIN, "x12345", 1},       //
-        {"a\xD0\x96", 2, 0, "a12345", 1},     // a character cut by the length is left out
-        {"a\xD0\x96", 3, 5, "12345a\xC6", 7}, // Cyrillic Zhe: one byte in the field
-        {"\xFF\xD0", -1, 0, "??12345", 2},    // malformed UTF-8: a '?' for each part
+        {"ab", 4096, 0, "ab12345", 2},         // a length past the text: up to its end
+        {"ab", 1 << 20, 3, "123ab45", 5},      //
+        {"ab", INT_MAX, 5, "12345ab", 7},      //
+        {"abc", 2, 0, "ab12345", 2},           // a length within it: that many bytes
+        {"ab", 0, 1, "12345", 1},              //
+        {"ab", -1, 2, "12ab345", 4},           // a negative length: up to the end
+        {"ab", INT_MIN, 2, "12ab345", 4},      //
+        {"x", 1, INT_MAX, "12345x", 6},        // positions past the end: the end
+        {"x", 1, 6, "12345x", 6},              //
+        {"x", 1, -1, "x12345", 1},             // positions before the start: the start
+        {"x", 1, INT_MIN, "x12345", 1},        //
+        {"a\xD0\x96", 2, 0, "a12345", 1},      // a character cut by the length is left out
+        {"a\xD0\x96", 3, 5, "12345a\xC6", 7},  // Cyrillic Zhe: one byte in the field
+        {"\xFF\x80\xD0", -1, 0, "??12345", 2}, // malformed UTF-8: a '?' for each part,
+        {"\xE2\x82", 99, 0, "12345", 0},       // and an unfinished character at the end goes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -301,6 +302,23 @@ TEST_F(AccessObjectsTest, TheListSelectsOnlyAChosenItemThatExists) {
     EXPECT_TRUE(atk_selection_add_selection(ATK_SELECTION(list), 0));
     Flush();
     EXPECT_EQ(SendMessageA(combo_, CB_GETCURSEL, 0, 0), 0);
+    g_object_unref(list);
+}
+
+// A combo box that is gone answers every message with 0, which is no current item.
+TEST_F(AccessObjectsTest, AComboBoxThatIsGoneSelectsNothing) {
+    AtkObject* combo = Object(combo_);
+    AtkObject* list = atk_object_ref_accessible_child(combo, 0);
+    ASSERT_NE(list, nullptr);
+    SendMessageA(combo_, CB_SETCURSEL, 1, 0);
+    DestroyWindow(combo_);
+    for (AtkObject* object : {combo, list}) {
+        AtkSelection* selection = ATK_SELECTION(object);
+        EXPECT_EQ(atk_selection_get_selection_count(selection), 0);
+        EXPECT_EQ(atk_selection_ref_selection(selection, 0), nullptr);
+        for (gint index : {-1, 0, 1})
+            EXPECT_FALSE(atk_selection_is_child_selected(selection, index)) << index;
+    }
     g_object_unref(list);
 }
 
