@@ -10,6 +10,7 @@
 #include "platform/user/window_internal.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -92,9 +93,11 @@ int ItemCount(HWND combo) {
     return count > 0 ? (int)count : 0;
 }
 
+// The combo box's current item; -1 for none, and for a combo box that is gone (which
+// answers every message with 0).
 int CurrentItem(HWND combo) {
-    LRESULT item = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-    return item >= 0 ? (int)item : -1;
+    LRESULT item = IsWindow(combo) ? SendMessageA(combo, CB_GETCURSEL, 0, 0) : -1;
+    return item >= 0 && item < ItemCount(combo) ? (int)item : -1;
 }
 
 gint GetChildCount(AtkObject* object) {
@@ -280,22 +283,36 @@ void Finalize(GObject* object) {
     G_OBJECT_CLASS(g_type_class_peek(ATK_TYPE_OBJECT))->finalize(object);
 }
 
+// A client may send any number where ATK declares an enumeration (the bridge passes on
+// what came over the bus): such a parameter is read as the number it holds, never as a
+// value of the enumeration.
+template <typename Enum> int NumberOf(const Enum& value) {
+    static_assert(sizeof(Enum) == sizeof(int));
+    int number;
+    memcpy(&number, &value, sizeof number);
+    return number;
+}
+
 // ---- AtkComponent --------------------------------------------------------------------------
 
-void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
-                AtkCoordType coordinates) {
-    QvAccessible* self = Qv(component);
+// The window's rectangle on the screen, or in its top-level window.
+void Extents(HWND window, int coordinates, gint* x, gint* y, gint* width, gint* height) {
     RECT rect{0, 0, 0, 0};
-    GetWindowRect(self->window, &rect);
+    GetWindowRect(window, &rect);
     if (coordinates == ATK_XY_WINDOW) {
         RECT top{0, 0, 0, 0};
-        GetWindowRect(TopWindowOf(self->window), &top);
+        GetWindowRect(TopWindowOf(window), &top);
         OffsetRect(&rect, -top.left, -top.top);
     }
     *x = rect.left;
     *y = rect.top;
     *width = rect.right - rect.left;
     *height = rect.bottom - rect.top;
+}
+
+void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
+                AtkCoordType coordinates) {
+    Extents(Qv(component)->window, NumberOf(coordinates), x, y, width, height);
 }
 
 gboolean GrabFocus(AtkComponent* component) {
@@ -318,9 +335,31 @@ void ComponentInit(AtkComponentIface* iface) {
 }
 
 // ---- AtkText and AtkEditableText: the edits ------------------------------------------------
+//
+// Offsets and lengths come from any client on the bus and are clamped, as GTK's own editables
+// clamp theirs, to the text as it is when the request comes: a position before the start is
+// the start, one past the end is the end; the end of a range given as a negative number is
+// the end of the text; a range that ends before it starts holds nothing.
 
 std::string TextOf(AtkText* text) {
     return WindowText(Qv(text)->window);
+}
+
+gint Clamped(gint offset, gint length) {
+    return std::clamp(offset, 0, length);
+}
+
+struct Range {
+    gint start;
+    gint end; // may be before start: then the range is empty
+};
+
+Range ClampedRange(gint start, gint end, gint length) {
+    return {Clamped(start, length), end < 0 ? length : Clamped(end, length)};
+}
+
+gint TextLength(HWND window) {
+    return std::max(GetWindowTextLengthA(window), 0);
 }
 
 gchar* Utf8Range(const std::string& text, gint start, gint end) {
@@ -346,6 +385,7 @@ gint GetCaretOffset(AtkText* text) {
 
 gboolean SetCaretOffset(AtkText* text, gint offset) {
     HWND window = Qv(text)->window;
+    offset = Clamped(offset, TextLength(window));
     SendMessageA(window, EM_SETSEL, (WPARAM)offset, (LPARAM)offset);
     return TRUE;
 }
@@ -371,8 +411,7 @@ void WordAt(const std::string& text, gint offset, gint* start, gint* end) {
         *end = (gint)text.size();
 }
 
-gchar* GetStringAtOffset(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start,
-                         gint* end) {
+gchar* StringAt(AtkText* text, gint offset, int granularity, gint* start, gint* end) {
     std::string all = TextOf(text);
     gint length = (gint)all.size();
     switch (granularity) {
@@ -391,14 +430,19 @@ gchar* GetStringAtOffset(AtkText* text, gint offset, AtkTextGranularity granular
     return Utf8Range(all, *start, *end);
 }
 
+gchar* GetStringAtOffset(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start,
+                         gint* end) {
+    return StringAt(text, offset, NumberOf(granularity), start, end);
+}
+
 gchar* GetTextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start,
                        gint* end) {
-    AtkTextGranularity granularity =
-        boundary == ATK_TEXT_BOUNDARY_CHAR ? ATK_TEXT_GRANULARITY_CHAR
-        : boundary == ATK_TEXT_BOUNDARY_WORD_START || boundary == ATK_TEXT_BOUNDARY_WORD_END
-            ? ATK_TEXT_GRANULARITY_WORD
-            : ATK_TEXT_GRANULARITY_LINE;
-    return GetStringAtOffset(text, offset, granularity, start, end);
+    int kind = NumberOf(boundary);
+    int granularity = kind == ATK_TEXT_BOUNDARY_CHAR ? ATK_TEXT_GRANULARITY_CHAR
+                      : kind == ATK_TEXT_BOUNDARY_WORD_START || kind == ATK_TEXT_BOUNDARY_WORD_END
+                          ? ATK_TEXT_GRANULARITY_WORD
+                          : ATK_TEXT_GRANULARITY_LINE;
+    return StringAt(text, offset, granularity, start, end);
 }
 
 void Selection(HWND window, gint* start, gint* end) {
@@ -423,10 +467,13 @@ gchar* GetSelection(AtkText* text, gint number, gint* start, gint* end) {
     return Utf8Range(TextOf(text), *start, *end);
 }
 
+// A range that ends before it starts selects backwards: the caret at its end.
 gboolean SetSelection(AtkText* text, gint number, gint start, gint end) {
     if (number != 0)
         return FALSE;
-    SendMessageA(Qv(text)->window, EM_SETSEL, (WPARAM)start, (LPARAM)end);
+    HWND window = Qv(text)->window;
+    Range range = ClampedRange(start, end, TextLength(window));
+    SendMessageA(window, EM_SETSEL, (WPARAM)range.start, (LPARAM)range.end);
     return TRUE;
 }
 
@@ -444,7 +491,14 @@ gboolean RemoveSelection(AtkText* text, gint number) {
 
 void GetCharacterExtents(AtkText* text, gint, gint* x, gint* y, gint* width, gint* height,
                          AtkCoordType coordinates) {
-    GetExtents(ATK_COMPONENT(text), x, y, width, height, coordinates);
+    Extents(Qv(text)->window, NumberOf(coordinates), x, y, width, height);
+}
+
+// Any range lies within the field. (ATK's own answer asks for every character of the range
+// in turn, as many as the client says.)
+void GetRangeExtents(AtkText* text, gint, gint, AtkCoordType coordinates, AtkTextRectangle* rect) {
+    Extents(Qv(text)->window, NumberOf(coordinates), &rect->x, &rect->y, &rect->width,
+            &rect->height);
 }
 
 void TextInit(AtkTextIface* iface) {
@@ -461,36 +515,73 @@ void TextInit(AtkTextIface* iface) {
     iface->add_selection = AddSelection;
     iface->remove_selection = RemoveSelection;
     iface->get_character_extents = GetCharacterExtents;
+    iface->get_range_extents = GetRangeExtents;
 }
 
-// Edits the user's way, as typing and pasting do (the change can be undone), once the
-// request has been answered; a read-only field refuses.
-void EditLater(AtkEditableText* text, gint from, gint to, std::string insert) {
+// Edits the user's way, as typing and pasting do (the change can be undone, and the field
+// takes no more than its limit), once the request has been answered. False when the field
+// refuses: it is read-only.
+bool EditLater(AtkEditableText* text, gint from, gint to, std::string insert) {
     HWND window = Qv(text)->window;
-    if (ReadOnly(window))
-        return;
+    if (!IsWindow(window) || ReadOnly(window))
+        return false;
     Later([window, from, to, insert] {
         if (!IsWindow(window))
             return;
         SendMessageA(window, EM_SETSEL, (WPARAM)from, (LPARAM)to);
         SendMessageA(window, EM_REPLACESEL, TRUE, (LPARAM)insert.c_str());
     });
+    return true;
 }
 
 void SetTextContents(AtkEditableText* text, const gchar* contents) {
     EditLater(text, 0, -1, Utf8ToAnsi(contents ? contents : ""));
 }
 
+// How many of the first size bytes of text make whole characters: a character left
+// unfinished at the end (a lead byte with fewer continuation bytes than it announces) is
+// left out.
+size_t WholeCharacters(const gchar* text, size_t size) {
+    size_t lead = size;
+    while (lead > 0 && size - lead < 3 && ((unsigned char)text[lead - 1] & 0xC0) == 0x80)
+        --lead;
+    if (lead == 0)
+        return size;
+    unsigned char first = (unsigned char)text[lead - 1];
+    size_t needed = first >= 0xF0 && first <= 0xF4   ? 4
+                    : first >= 0xE0 && first <= 0xEF ? 3
+                    : first >= 0xC2 && first <= 0xDF ? 2
+                                                     : 1;
+    return size - (lead - 1) < needed ? lead - 1 : size;
+}
+
+// The bytes a client inserts: length of them, or up to the terminating zero when length is
+// negative; never past that zero, whatever length says; whole characters only.
+std::string ClientBytes(const gchar* text, gint length) {
+    if (!text)
+        return std::string();
+    size_t size = length < 0 ? strlen(text) : strnlen(text, (size_t)length);
+    return std::string(text, WholeCharacters(text, size));
+}
+
+// *position becomes the position after the inserted text: after as much of it as the
+// field's limit leaves room for.
 void InsertText(AtkEditableText* text, const gchar* insert, gint length, gint* position) {
-    std::string bytes =
-        insert ? (length < 0 ? std::string(insert) : std::string(insert, (size_t)length)) : "";
-    std::string ansi = Utf8ToAnsi(bytes);
-    EditLater(text, *position, *position, ansi);
-    *position += (gint)ansi.size();
+    HWND window = Qv(text)->window;
+    gint textLength = TextLength(window);
+    gint at = Clamped(position ? *position : 0, textLength);
+    std::string ansi = Utf8ToAnsi(ClientBytes(insert, length));
+    if (!EditLater(text, at, at, ansi) || !position)
+        return;
+    LRESULT limit = SendMessageA(window, EM_GETLIMITTEXT, 0, 0);
+    size_t room = limit > textLength ? (size_t)(limit - textLength) : 0;
+    *position = at + (gint)std::min({ansi.size(), room, (size_t)(G_MAXINT - at)});
 }
 
 void DeleteText(AtkEditableText* text, gint start, gint end) {
-    EditLater(text, start, end, std::string());
+    Range range = ClampedRange(start, end, TextLength(Qv(text)->window));
+    if (range.start < range.end)
+        EditLater(text, range.start, range.end, std::string());
 }
 
 void ClipboardLater(AtkEditableText* text, gint start, gint end, UINT message) {
@@ -503,14 +594,22 @@ void ClipboardLater(AtkEditableText* text, gint start, gint end, UINT message) {
     });
 }
 
+// Copying and cutting take a range that holds something.
+void CopyOrCut(AtkEditableText* text, gint start, gint end, UINT message) {
+    Range range = ClampedRange(start, end, TextLength(Qv(text)->window));
+    if (range.start < range.end)
+        ClipboardLater(text, range.start, range.end, message);
+}
+
 void CopyText(AtkEditableText* text, gint start, gint end) {
-    ClipboardLater(text, start, end, WM_COPY);
+    CopyOrCut(text, start, end, WM_COPY);
 }
 void CutText(AtkEditableText* text, gint start, gint end) {
-    ClipboardLater(text, start, end, WM_CUT);
+    CopyOrCut(text, start, end, WM_CUT);
 }
 void PasteText(AtkEditableText* text, gint position) {
-    ClipboardLater(text, position, position, WM_PASTE);
+    gint at = Clamped(position, TextLength(Qv(text)->window));
+    ClipboardLater(text, at, at, WM_PASTE);
 }
 
 void EditableTextInit(AtkEditableTextIface* iface) {
@@ -582,8 +681,9 @@ AtkObject* RefSelected(AtkSelection* selection, gint number) {
     return ATK_OBJECT(g_object_ref(ItemObject(combo, item)));
 }
 
+// With no current item, no child is selected: -1 included.
 gboolean IsChildSelected(AtkSelection* selection, gint index) {
-    return CurrentItem(Qv(selection)->window) == index;
+    return index >= 0 && CurrentItem(Qv(selection)->window) == index;
 }
 
 // The user's choice of an item: the combo box shows it and its parent hears of it.

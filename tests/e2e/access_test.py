@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The program as a screen reader sees it: run on a private session bus with an
-accessibility bus, read through AT-SPI (pyatspi) and driven with xdotool.
+accessibility bus, read through AT-SPI (pyatspi) and driven with xdotool; and as a hostile
+client would use it, with lengths and positions past the text.
 
 usage: access_test.py QUORVIN WORK CABLE_COUNT CABLE
 WORK holds the cable table and settings that choose CABLE; the program runs there with
@@ -226,6 +227,35 @@ check(wait_for(lambda: text_of(frequency) == "14 2"), f"typing on gave {text_of(
 word = Atspi.Text.get_string_at_offset(frequency, 1, Atspi.TextGranularity.WORD)
 check((word.content, word.start_offset, word.end_offset) == ("14 ", 0, 3),
       f"the word at 1 is {(word.content, word.start_offset, word.end_offset)}")
+
+# ---- A hostile client: lengths past the text it sends, positions past either end -------------
+# The field takes only the bytes sent, at the clamped position, and the program lives on.
+def text_now(accessible):
+    try:
+        return text_of(accessible)
+    except Exception:  # the object went away, with the program
+        return None
+
+
+def still_running(what):
+    if not check(process.poll() is None, f"{what} ended the program ({process.poll()})"):
+        sys.exit(1)
+
+
+typed = text_of(frequency)
+for position, sent, length, expected in [
+        (0, "7", 4096, "7" + typed),                       # a length past the text sent
+        (2147483647, "8", 1 << 20, "7" + typed + "8"),     # the largest position: the end
+        (-3, "9", -1, "97" + typed + "8"),                 # a negative position: the start
+]:
+    Atspi.EditableText.insert_text(frequency, position, sent, length)
+    check(wait_for(lambda: text_now(frequency) == expected or process.poll() is not None),
+          f"inserting {sent!r} ({length} bytes) at {position} gave {text_now(frequency)!r}")
+    still_running(f"inserting {length} bytes at {position}")
+Atspi.EditableText.delete_text(frequency, -5, 2)
+check(wait_for(lambda: text_now(frequency) == typed + "8" or process.poll() is not None),
+      f"deleting from -5 to 2 gave {text_now(frequency)!r}")
+still_running("deleting from -5 to 2")
 
 # ---- Exit: the design saved -------------------------------------------------------------------
 xdotool("key", "ctrl+a")

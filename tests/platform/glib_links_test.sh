@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # GLib, ATK and the accessibility bridge are linked into the desktop program only: every
 # other program of the build (the tests, the tools, the command-line programs, the fuzz
-# targets when built) runs without them, and the desktop program does link them.
+# targets when built) runs without them, and the desktop program does link them. The
+# accessibility layer's own test and fuzz target (access_test, fuzz-access) are the two
+# programs that call its objects, and link ATK for it.
 #   glib_links_test.sh BUILD_DIR DESKTOP_PROGRAM
 set -uo pipefail
 BUILD=$1
@@ -17,6 +19,7 @@ needs "$DESKTOP" | grep -qE '^libatk-bridge-2\.0\.so' || fail "$DESKTOP does not
 checked=0
 while IFS= read -r -d '' file; do
     [ "$(realpath "$file")" = "$DESKTOP" ] && continue
+    case "$(basename "$file")" in access_test | fuzz-access) continue ;; esac
     head -c 4 "$file" | grep -q $'\x7fELF' || continue
     found=$(needs "$file" | grep -E "$pattern" | tr '\n' ' ')
     [ -z "$found" ] || fail "$file links $found"
