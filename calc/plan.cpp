@@ -34,7 +34,6 @@ struct Arm {
     double innerAngle[PLAN_MAX_BANDS];
     double amp[PLAN_MAX_BANDS];
     double quad[PLAN_MAX_BANDS];
-    double ownTrapVoltage; // peak, across the band's own trap, for 1 A at the feed
 };
 
 // cot(theta) - x/z0 as an angle: on the band's own trap the inner part sees an (almost)
@@ -108,7 +107,6 @@ void Walk(const PlanInput* input, const double* sections, int band, double frequ
         arm->amp[j + 1] = j < band ? arm->amp[j] * Continued(arm, j) : 0.0;
         arm->quad[j + 1] = 0;
     }
-    arm->ownTrapVoltage = 0;
 }
 
 // The part of the arm's current in quadrature with the feed's, as an arm of its own.
@@ -132,8 +130,6 @@ double SlopeAt(const Arm* arm, int j, double z) {
 // The peak voltage across trap t for a feed current of 1 A (peak): the jump of the line
 // voltage across it.
 double TrapVoltage(const Arm* arm, int t) {
-    if (t == arm->band)
-        return arm->ownTrapVoltage;
     Complex inside(arm->amp[t], arm->quad[t]), outside(arm->amp[t + 1], arm->quad[t + 1]);
     return arm->z0 * std::abs(inside * std::cos(arm->outerAngle[t]) -
                               outside * std::cos(arm->innerAngle[t + 1]));
@@ -259,7 +255,6 @@ void Beyond(const PlanInput* input, double frequency, Arm* arm) {
     Complex voltage(0, -arm->z0 * arm->amp[b] * std::cos(arm->outerAngle[b]));
     Complex denominator = own + 2 * s * s * trapImpedance;
     Complex amplitude = std::abs(denominator) > 0 ? (2 * s * voltage - mutual) / denominator : 0.0;
-    arm->ownTrapVoltage = std::abs(amplitude * s * trapImpedance);
     for (int j = b + 1; j < n; ++j) {
         arm->amp[j] = amplitude.real() * shape.amp[j];
         arm->quad[j] = amplitude.imag() * shape.amp[j];
@@ -503,6 +498,27 @@ double Sensitivity(const PlanInput* input, const PlanResult* result, int band, i
     if (shorter == 0 || longer == 0)
         return NAN;
     return (shorter - longer) / (2 * delta);
+}
+
+int FeedDoubts(const PlanInput* input, const double* sections, int band) {
+    int doubts = 0;
+    double f = input->bands[band];
+    if (input->height > 0 && input->height < PLAN_LOW_HEIGHT * PLAN_LIGHT_SPEED / f)
+        doubts |= PLAN_DOUBT_LOW;
+    // The line model leaves out the field of a trap's voltage jump; past a few times the
+    // wire's impedance that is no small correction (NEC-2 then puts such bands 1-4 % off,
+    // and their resistance up to 5 times the model's).
+    Arm arm;
+    Walk(input, sections, band, f, &arm);
+    for (int t = 0; t < band; ++t) {
+        if (!(std::fabs(TrapReactance(&input->traps[t], f)) <= PLAN_HEAVY_LOADING * arm.z0))
+            doubts |= PLAN_DOUBT_HEAVY_LOADING;
+    }
+    double re, im;
+    FeedImpedance(input, sections, band, f, &re, &im);
+    if (!(re > 0) || !std::isfinite(re) || !std::isfinite(im))
+        doubts |= PLAN_DOUBT_NO_FIGURE;
+    return doubts;
 }
 
 double StandingWaveRatio(double re, double im) {

@@ -186,6 +186,108 @@ TEST(PlanStress, TrapVoltageGrowsWithTheRootOfThePower) {
     EXPECT_LT(p100, 100);
 }
 
+// A coax plan as trapplan makes it: traps from the trap solver for the bands above the
+// lowest (shifted by shift %), the wire from its gauge, the height in metres.
+PlanInput CoaxBands(const double* mhz, int count, double form, double coax, double cap,
+                    double shift, int awg, double q, double height) {
+    PlanInput in = {};
+    in.bandCount = count;
+    for (int i = 0; i < count; ++i)
+        in.bands[i] = mhz[i] * 1e6;
+    for (int i = 0; i + 1 < count; ++i) {
+        TrapResults texts;
+        double l, c;
+        EXPECT_TRUE(
+            DesignCoaxTrap(mhz[i] * (1 + shift / 100), form, coax, cap, false, &texts, &l, &c));
+        in.traps[i] = CoaxTrapTerminals(l, c, q);
+    }
+    in.wireRadius = 0.127 * std::pow(92.0, (36 - awg) / 39.0) / 2000;
+    in.height = height;
+    return in;
+}
+
+// 1.85 and 14.2 MHz with the default cable and form: the 14.2 MHz trap's outer section is
+// about 1.5 wavelengths on 14.2 MHz, a whole number of half waves, and the model's
+// resistance there once came out at 25,625 Ohm (NEC-2: 57).
+TEST(PlanFeed, ResistanceStaysNearNec2AsTheWireBeyondTheTrapPassesHalfWaves) {
+    const double mhz[] = {14.2, 1.85};
+    PlanInput in = CoaxBands(mhz, 2, 1.625, 0.195, 29.667, 0, 14, 100, 0);
+    PlanResult r;
+    SolvePlan(&in, &r);
+    ASSERT_EQ(r.status, PLAN_OK);
+    double wavelength = PLAN_LIGHT_SPEED / 14.2e6;
+    EXPECT_NEAR(r.sections[1] / wavelength, 1.5, 0.01);
+    // NEC-2's feed resistance on 14.2 MHz (converged deck, 1 cm trap and feed segments) with
+    // the inner section as planned and the outer one this many wavelengths long; the model
+    // leaves out most of the swing that the outer wire's field causes near its resonances,
+    // and stays within the factor the README states.
+    const struct {
+        double outer; // wavelengths
+        double nec;   // Ohm
+    } cases[] = {{0.25, 87.6}, {0.45, 105.3}, {0.5, 56.0}, {0.55, 72.1}, {0.75, 89.1},
+                 {1.0, 56.1},  {1.45, 101.7}, {1.5, 56.9}, {1.55, 71.0}, {2.0, 57.7}};
+    for (const auto& c : cases) {
+        double s[PLAN_MAX_BANDS] = {r.sections[0], c.outer * wavelength};
+        double re, im;
+        FeedImpedance(&in, s, 0, 14.2e6, &re, &im);
+        EXPECT_GT(re, c.nec / 1.5) << c.outer;
+        EXPECT_LT(re, c.nec * 1.5) << c.outer;
+        EXPECT_EQ(FeedDoubts(&in, s, 0), 0) << c.outer;
+    }
+    // Finite and bounded all the way through, at every length in between.
+    for (double outer = 0.1; outer <= 2.2; outer += 0.002) {
+        double s[PLAN_MAX_BANDS] = {r.sections[0], outer * wavelength};
+        double re, im;
+        FeedImpedance(&in, s, 0, 14.2e6, &re, &im);
+        ASSERT_TRUE(re > 40 && re < 120) << outer << ": " << re;
+        double v, p;
+        PlanResult at = r;
+        at.sections[1] = s[1];
+        TrapStress(&in, &at, 0, 0, 100, &v, &p);
+        ASSERT_TRUE(v > 100 && v < 2000) << outer << ": " << v << " V";
+    }
+}
+
+TEST(PlanFeed, DoubtsNameLowHeightsAndHeavyLoading) {
+    const double twoBands[] = {14.2, 1.85};
+    struct {
+        const char* what;
+        PlanInput in;
+        int band;
+        int doubts;
+    } cases[] = {
+        {"free space", CoaxBands(twoBands, 2, 1.625, 0.195, 29.667, 0, 14, 100, 0), 1, 0},
+        {"16 m: 0.1 wavelength on 1.85 MHz",
+         CoaxBands(twoBands, 2, 1.625, 0.195, 29.667, 0, 14, 100, 16.3), 1, 0},
+        {"12 m on 1.85 MHz", CoaxBands(twoBands, 2, 1.625, 0.195, 29.667, 0, 14, 100, 12), 1,
+         PLAN_DOUBT_LOW},
+        {"12 m on 14.2 MHz", CoaxBands(twoBands, 2, 1.625, 0.195, 29.667, 0, 14, 100, 12), 0, 0},
+    };
+    for (auto& c : cases) {
+        PlanResult r;
+        SolvePlan(&c.in, &r);
+        ASSERT_EQ(r.status, PLAN_OK) << c.what;
+        EXPECT_EQ(FeedDoubts(&c.in, r.sections, c.band), c.doubts) << c.what;
+    }
+    // 24.85, 21.14 and 3.78 MHz with lumped traps: the 24.85 MHz trap is only 15 % above
+    // 21.14 MHz and loads it with 14 times the wire's impedance. NEC-2 finds no resonance
+    // within 4 % of 21.14 MHz, and its resistance there is a third of the model's.
+    PlanInput heavy = {};
+    heavy.bandCount = 3;
+    heavy.bands[0] = 24.852e6;
+    heavy.bands[1] = 21.141e6;
+    heavy.bands[2] = 3.784e6;
+    heavy.traps[0] = {10.58e-6, 4.276e-12, 150};
+    heavy.traps[1] = {2.02e-6, 26.25e-12, 150};
+    heavy.wireRadius = 0.127 * std::pow(92.0, (36 - 15) / 39.0) / 2000;
+    PlanResult r;
+    SolvePlan(&heavy, &r);
+    ASSERT_EQ(r.status, PLAN_OK);
+    EXPECT_EQ(FeedDoubts(&heavy, r.sections, 0), 0);
+    EXPECT_EQ(FeedDoubts(&heavy, r.sections, 1), PLAN_DOUBT_HEAVY_LOADING);
+    EXPECT_EQ(FeedDoubts(&heavy, r.sections, 2), 0);
+}
+
 TEST(PlanSwr, StandingWaveRatio) {
     EXPECT_NEAR(StandingWaveRatio(50, 0), 1, 1e-12);
     EXPECT_NEAR(StandingWaveRatio(100, 0), 2, 1e-12);
