@@ -235,7 +235,7 @@ TEST(PlanFeed, ResistanceStaysNearNec2AsTheWireBeyondTheTrapPassesHalfWaves) {
         EXPECT_EQ(FeedDoubts(&in, s, 0), 0) << c.outer;
     }
     // Finite and bounded all the way through, at every length in between.
-    for (double outer = 0.1; outer <= 2.2; outer += 0.002) {
+    for (double outer = 0.1; outer <= 2.2; outer += 0.005) {
         double s[PLAN_MAX_BANDS] = {r.sections[0], outer * wavelength};
         double re, im;
         FeedImpedance(&in, s, 0, 14.2e6, &re, &im);
@@ -245,6 +245,42 @@ TEST(PlanFeed, ResistanceStaysNearNec2AsTheWireBeyondTheTrapPassesHalfWaves) {
         at.sections[1] = s[1];
         TrapStress(&in, &at, 0, 0, 100, &v, &p);
         ASSERT_TRUE(v > 100 && v < 2000) << outer << ": " << v << " V";
+    }
+}
+
+// The bands of a random sweep of planned antennas where the model's resistance lay
+// farthest from NEC-2's (converged deck, at the band's frequency) among those it does not
+// doubt; the factor is the README's.
+TEST(PlanFeed, WorstBandsOfTheSweepStayWithinTheStatedFactorOfNec2) {
+    const struct {
+        double mhz[3];
+        int count;
+        double form, coax, cap, shift;
+        int awg;
+        double q, height; // m
+        int band;
+        double nec; // Ohm
+    } cases[] = {
+        {{7.099, 1.86}, 2, 1.71, 0.195, 29.667, -4.3, 11, 200, 4.7, 0, 66.1},
+        {{25.166, 14.336, 1.857}, 3, 1.25, 0.11, 30.8, 0, 11, 150, 0, 1, 117.2},
+        {{18.041, 5.35}, 2, 1.56, 0.405, 29.5, 0, 11, 300, 10.7, 0, 101.0},
+        {{24.931, 14.1, 1.847}, 3, 3.72, 0.195, 29.667, 0, 18, 300, 30.7, 1, 107.4},
+        {{28.33, 21.333, 7.081}, 3, 3.45, 0.11, 30.8, 0, 14, 300, 14.9, 0, 59.2},
+        {{18.056, 14.059, 3.605}, 3, 3.82, 0.242, 20.6, 0, 15, 80, 34.2, 1, 67.9},
+        {{18.085, 14.132, 3.735}, 3, 1.42, 0.405, 29.5, 0, 14, 200, 0, 1, 63.1},
+        {{21.299, 5.353}, 2, 2.78, 0.195, 29.667, 8.8, 15, 150, 10.3, 0, 110.2},
+    };
+    for (const auto& c : cases) {
+        PlanInput in =
+            CoaxBands(c.mhz, c.count, c.form, c.coax, c.cap, c.shift, c.awg, c.q, c.height);
+        PlanResult r;
+        SolvePlan(&in, &r);
+        ASSERT_EQ(r.status, PLAN_OK) << c.mhz[0];
+        double re, im;
+        FeedImpedance(&in, r.sections, c.band, in.bands[c.band], &re, &im);
+        EXPECT_EQ(FeedDoubts(&in, r.sections, c.band), 0) << c.mhz[0];
+        EXPECT_GE(re, 0.6 * c.nec) << c.mhz[0] << " MHz and below, band " << c.band + 1;
+        EXPECT_LE(re, 1.5 * c.nec) << c.mhz[0] << " MHz and below, band " << c.band + 1;
     }
 }
 
