@@ -506,8 +506,8 @@ int FeedDoubts(const PlanInput* input, const double* sections, int band) {
     if (input->height > 0 && input->height < PLAN_LOW_HEIGHT * PLAN_LIGHT_SPEED / f)
         doubts |= PLAN_DOUBT_LOW;
     // The line model leaves out the field of a trap's voltage jump; past a few times the
-    // wire's impedance that is no small correction (NEC-2 then puts such bands 1-4 % off,
-    // and their resistance up to 5 times the model's).
+    // wire's impedance that is no small correction: NEC-2 finds most such bands more than
+    // 1 % off, or no resonance near them, and the model's resistance up to 5 times its own.
     Arm arm;
     Walk(input, sections, band, f, &arm);
     for (int t = 0; t < band; ++t) {

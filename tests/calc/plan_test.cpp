@@ -186,6 +186,10 @@ TEST(PlanStress, TrapVoltageGrowsWithTheRootOfThePower) {
     EXPECT_LT(p100, 100);
 }
 
+// The model's feed resistance on a band it does not doubt lies within these times NEC-2's
+// (the README's figure, from two random sweeps of planned antennas).
+const double kNecLow = 0.6, kNecHigh = 1.65;
+
 // A coax plan as trapplan makes it: traps from the trap solver for the bands above the
 // lowest (shifted by shift %), the wire from its gauge, the height in metres.
 PlanInput CoaxBands(const double* mhz, int count, double form, double coax, double cap,
@@ -230,8 +234,8 @@ TEST(PlanFeed, ResistanceStaysNearNec2AsTheWireBeyondTheTrapPassesHalfWaves) {
         double s[PLAN_MAX_BANDS] = {r.sections[0], c.outer * wavelength};
         double re, im;
         FeedImpedance(&in, s, 0, 14.2e6, &re, &im);
-        EXPECT_GT(re, c.nec / 1.5) << c.outer;
-        EXPECT_LT(re, c.nec * 1.5) << c.outer;
+        EXPECT_GE(re, kNecLow * c.nec) << c.outer;
+        EXPECT_LE(re, kNecHigh * c.nec) << c.outer;
         EXPECT_EQ(FeedDoubts(&in, s, 0), 0) << c.outer;
     }
     // Finite and bounded all the way through, at every length in between.
@@ -248,9 +252,9 @@ TEST(PlanFeed, ResistanceStaysNearNec2AsTheWireBeyondTheTrapPassesHalfWaves) {
     }
 }
 
-// The bands of a random sweep of planned antennas where the model's resistance lay
-// farthest from NEC-2's (converged deck, at the band's frequency) among those it does not
-// doubt; the factor is the README's.
+// The bands of two random sweeps of planned antennas (442 plans) where the model's
+// resistance lay farthest from NEC-2's (converged deck, at the band's frequency) among
+// those it does not doubt.
 TEST(PlanFeed, WorstBandsOfTheSweepStayWithinTheStatedFactorOfNec2) {
     const struct {
         double mhz[3];
@@ -262,13 +266,15 @@ TEST(PlanFeed, WorstBandsOfTheSweepStayWithinTheStatedFactorOfNec2) {
         double nec; // Ohm
     } cases[] = {
         {{7.099, 1.86}, 2, 1.71, 0.195, 29.667, -4.3, 11, 200, 4.7, 0, 66.1},
+        {{21.349, 10.152, 1.84}, 3, 2.48, 0.242, 20.6, 0, 16, 300, 4.9, 1, 91.5},
         {{25.166, 14.336, 1.857}, 3, 1.25, 0.11, 30.8, 0, 11, 150, 0, 1, 117.2},
         {{18.041, 5.35}, 2, 1.56, 0.405, 29.5, 0, 11, 300, 10.7, 0, 101.0},
         {{24.931, 14.1, 1.847}, 3, 3.72, 0.195, 29.667, 0, 18, 300, 30.7, 1, 107.4},
-        {{28.33, 21.333, 7.081}, 3, 3.45, 0.11, 30.8, 0, 14, 300, 14.9, 0, 59.2},
-        {{18.056, 14.059, 3.605}, 3, 3.82, 0.242, 20.6, 0, 15, 80, 34.2, 1, 67.9},
-        {{18.085, 14.132, 3.735}, 3, 1.42, 0.405, 29.5, 0, 14, 200, 0, 1, 63.1},
-        {{21.299, 5.353}, 2, 2.78, 0.195, 29.667, 8.8, 15, 150, 10.3, 0, 110.2},
+        {{10.085, 7.037, 1.84}, 3, 3.68, 0.405, 29.5, 0, 14, 200, 8.4, 1, 56.5},
+        {{17.988, 14.259, 3.736}, 3, 3.68, 0.405, 29.5, 0, 11, 100, 0, 1, 68.6},
+        {{18.12, 14.339, 3.62}, 3, 2.96, 0.195, 29.667, 0, 12, 200, 15.1, 1, 57.5},
+        {{28.682, 5.335}, 2, 1.66, 0.405, 29.5, -1.6, 21, 150, 0, 0, 87.8},
+        {{21.359, 3.591, 1.859}, 3, 3.22, 0.405, 29.5, 9.1, 20, 100, 8.8, 0, 122.4},
     };
     for (const auto& c : cases) {
         PlanInput in =
@@ -279,8 +285,8 @@ TEST(PlanFeed, WorstBandsOfTheSweepStayWithinTheStatedFactorOfNec2) {
         double re, im;
         FeedImpedance(&in, r.sections, c.band, in.bands[c.band], &re, &im);
         EXPECT_EQ(FeedDoubts(&in, r.sections, c.band), 0) << c.mhz[0];
-        EXPECT_GE(re, 0.6 * c.nec) << c.mhz[0] << " MHz and below, band " << c.band + 1;
-        EXPECT_LE(re, 1.5 * c.nec) << c.mhz[0] << " MHz and below, band " << c.band + 1;
+        EXPECT_GE(re, kNecLow * c.nec) << c.mhz[0] << " MHz and below, band " << c.band + 1;
+        EXPECT_LE(re, kNecHigh * c.nec) << c.mhz[0] << " MHz and below, band " << c.band + 1;
     }
 }
 

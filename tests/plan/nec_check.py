@@ -321,7 +321,7 @@ def converged_deck(sections, traps, q, radius, height, f, t, longest):
 
 # The factor within which the model's feed resistance stays of NEC-2's on every band whose
 # resistance the plan does not doubt (the README's figure, from a sweep of planned antennas).
-RESISTANCE_LOW, RESISTANCE_HIGH = 0.6, 1.5
+RESISTANCE_LOW, RESISTANCE_HIGH = 0.6, 1.65
 
 
 def check_resistance(trapplan, args, q, radius, height, label):
