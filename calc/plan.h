@@ -112,7 +112,9 @@ void TrapStress(const PlanInput* input, const PlanResult* result, int band, int 
                 double* voltage, double* dissipated);
 
 // The arm's current at distance z (m) from the feed on band at frequency, for a current of
-// 1 A at the feed: the model's current distribution (in phase all along the arm).
+// 1 A at the feed: the model's current distribution. In phase with the feed's current up to
+// the band's own trap; beyond it the current also has a part in quadrature, and this is its
+// magnitude with the sign of its part in phase.
 double ArmCurrent(const PlanInput* input, const double* sections, int band, double frequency,
                   double z);
 
