@@ -507,7 +507,7 @@ int FeedDoubts(const PlanInput* input, const double* sections, int band) {
         doubts |= PLAN_DOUBT_LOW;
     // The line model leaves out the field of a trap's voltage jump; past a few times the
     // wire's impedance that is no small correction: NEC-2 finds most such bands more than
-    // 1 % off, or no resonance near them, and the model's resistance up to 5 times its own.
+    // 1 % off, or no resonance near them, and the model's resistance up to 5 times NEC-2's.
     Arm arm;
     Walk(input, sections, band, f, &arm);
     for (int t = 0; t < band; ++t) {

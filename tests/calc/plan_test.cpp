@@ -252,7 +252,7 @@ TEST(PlanFeed, ResistanceStaysNearNec2AsTheWireBeyondTheTrapPassesHalfWaves) {
     }
 }
 
-// The bands of two random sweeps of planned antennas (442 plans) where the model's
+// The bands of two random sweeps of planned antennas (444 plans) where the model's
 // resistance lay farthest from NEC-2's (converged deck, at the band's frequency) among
 // those it does not doubt.
 TEST(PlanFeed, WorstBandsOfTheSweepStayWithinTheStatedFactorOfNec2) {

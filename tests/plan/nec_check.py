@@ -296,6 +296,14 @@ def converged_ends(sections, t, longest):
     return ends, trap_segments
 
 
+def trap_segment(sections, radius):
+    """The trap and feed segments' length for converged_ends: 1 cm, at least 12 wire radii,
+    and short enough for five of them to fit in every section; None when that would be
+    under 8 radii (a section of a few cm: no deck of this kind holds the plan)."""
+    t = min(max(0.01, 12 * radius), min(sections) / 6)
+    return t if t >= 8 * radius else None
+
+
 def converged_deck(sections, traps, q, radius, height, f, t, longest):
     """The plan at one frequency in a deck of converged_ends' segments."""
     ends, trap_segs = converged_ends(sections, t, longest)
@@ -333,7 +341,7 @@ def check_resistance(trapplan, args, q, radius, height, label):
     for row in bands:
         f, model, doubt = row[0], row[2], row[4]
         wavelength = C / bands[0][0]
-        t = max(0.01, 12 * radius)
+        t = trap_segment(sections, radius)
         coarse = sweep(converged_deck(sections, traps, q, radius, height, f, t,
                                       wavelength / 60))[1][0].real
         fine = sweep(converged_deck(sections, traps, q, radius, height, f,

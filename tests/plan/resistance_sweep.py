@@ -66,7 +66,7 @@ def main():
     seed = int(sys.argv[2]) if len(sys.argv) > 2 else 31
     count = int(sys.argv[3]) if len(sys.argv) > 3 else 250
     rng = random.Random(seed)
-    trusted, doubted = [], []
+    trusted, doubted, left_out = [], [], []
     r14 = nec_check.awg_radius(14)
     plans = [(["1.85", "14.2", "--awg", "14", "--q", "100"], r14, 0, 100),
              (["1.85", "14.2", "--height", "12", "--awg", "14", "--q", "100"], r14, 12, 100)]
@@ -77,7 +77,12 @@ def main():
         except RuntimeError:
             continue  # a plan trapplan refuses (no section reaches a band)
         wavelength = nec_check.C / bands[0][0]
-        t = max(0.01, 12 * radius)
+        t = nec_check.trap_segment(sections, radius)
+        if t is None:
+            left_out.append(args)
+            print("left out: a section of %.3f m is too short for the deck: %s" %
+                  (min(sections), " ".join(args)))
+            continue
         for row in bands:
             f, model, doubt = row[0], row[2], row[4]
             nec = nec_check.sweep(nec_check.converged_deck(sections, traps, q, radius, height,
@@ -94,9 +99,9 @@ def main():
     n = len(trusted)
     if n:
         print("%d bands the plans vouch for: the model's resistance is %.3f to %.3f times "
-              "NEC-2's (98 %% within %.3f to %.3f); %d bands doubted" %
+              "NEC-2's (98 %% within %.3f to %.3f); %d bands doubted; %d plans left out" %
               (n, trusted[0], trusted[-1], trusted[n // 100], trusted[n - 1 - n // 100],
-               len(doubted)))
+               len(doubted), len(left_out)))
     return 0
 
 
