@@ -19,10 +19,12 @@ const double kCopper = 5.8e7;              // S/m
 
 // One arm on one band at one frequency: the angle and the current amplitude on each
 // section. On section j, at distance z from the feed, the current is
-// amp[j] * sin(outerAngle[j] + beta * (outerEnd[j] - z)) and the voltage
-// -j z0 amp[j] cos(...).
+// (amp[j] + j quad[j]) * sin(outerAngle[j] + beta * (outerEnd[j] - z)) and the voltage
+// -j z0 (amp[j] + j quad[j]) cos(...). Up to the band's own trap the current is in phase
+// with the feed's (quad 0); Beyond finds the current past that trap.
 struct Arm {
     int count;
+    int band;
     double z0;
     double beta;
     double feedAngle;
@@ -31,6 +33,7 @@ struct Arm {
     double outerAngle[PLAN_MAX_BANDS];
     double innerAngle[PLAN_MAX_BANDS];
     double amp[PLAN_MAX_BANDS];
+    double quad[PLAN_MAX_BANDS];
 };
 
 // cot(theta) - x/z0 as an angle: on the band's own trap the inner part sees an (almost)
@@ -47,9 +50,24 @@ double ThroughTrap(double theta, double reactance, double z0, bool ownTrap) {
     return turns * kPi + (kPi / 2 - std::atan(c));
 }
 
+// The ratio of the sine amplitudes either side of trap j when the current through it is
+// continuous: the lossless line's.
+double Continued(const Arm* arm, int j) {
+    double outer = std::sin(arm->innerAngle[j + 1]);
+    return std::fabs(outer) > 1e-12 ? std::sin(arm->outerAngle[j]) / outer : 0.0;
+}
+
+double TrapResistance(const PlanTrap* trap) {
+    double w0 = 1.0 / std::sqrt(trap->inductance * trap->capacitance);
+    return trap->q * w0 * trap->inductance;
+}
+
+// The angles of the loaded line from the tip inwards, and the current from the feed out to
+// the band's own trap; the current beyond it is left at zero (see Beyond).
 void Walk(const PlanInput* input, const double* sections, int band, double frequency, Arm* arm) {
     int n = input->bandCount;
     arm->count = n;
+    arm->band = band;
     double active = 0;
     for (int j = 0; j <= band; ++j)
         active += sections[j];
@@ -84,10 +102,19 @@ void Walk(const PlanInput* input, const double* sections, int band, double frequ
     // section inside it.
     double s = std::sin(arm->innerAngle[0]);
     arm->amp[0] = s != 0 ? 1.0 / s : 0.0;
+    arm->quad[0] = 0;
     for (int j = 0; j + 1 < n; ++j) {
-        double through = arm->amp[j] * std::sin(arm->outerAngle[j]);
-        double outer = std::sin(arm->innerAngle[j + 1]);
-        arm->amp[j + 1] = std::fabs(outer) > 1e-12 ? through / outer : 0.0;
+        arm->amp[j + 1] = j < band ? arm->amp[j] * Continued(arm, j) : 0.0;
+        arm->quad[j + 1] = 0;
+    }
+}
+
+// The part of the arm's current in quadrature with the feed's, as an arm of its own.
+void Quadrature(const Arm* arm, Arm* quadrature) {
+    *quadrature = *arm;
+    for (int j = 0; j < arm->count; ++j) {
+        quadrature->amp[j] = arm->quad[j];
+        quadrature->quad[j] = 0;
     }
 }
 
@@ -103,13 +130,9 @@ double SlopeAt(const Arm* arm, int j, double z) {
 // The peak voltage across trap t for a feed current of 1 A (peak): the jump of the line
 // voltage across it.
 double TrapVoltage(const Arm* arm, int t) {
-    return arm->z0 * std::fabs(arm->amp[t] * std::cos(arm->outerAngle[t]) -
-                               arm->amp[t + 1] * std::cos(arm->innerAngle[t + 1]));
-}
-
-double TrapResistance(const PlanTrap* trap) {
-    double w0 = 1.0 / std::sqrt(trap->inductance * trap->capacitance);
-    return trap->q * w0 * trap->inductance;
+    Complex inside(arm->amp[t], arm->quad[t]), outside(arm->amp[t + 1], arm->quad[t + 1]);
+    return arm->z0 * std::abs(inside * std::cos(arm->outerAngle[t]) -
+                              outside * std::cos(arm->innerAngle[t + 1]));
 }
 
 // G = exp(-jkR)/R and its derivative along the source coordinate, for an axial distance dz
@@ -142,7 +165,7 @@ Complex FieldZ(const Arm* arm, double rho, double z, bool smoothOnly) {
     double k = arm->beta;
     Complex sum = 0;
     for (int j = 0; j < arm->count; ++j) {
-        if (arm->outerEnd[j] <= arm->innerEnd[j])
+        if (arm->outerEnd[j] <= arm->innerEnd[j] || arm->amp[j] == 0)
             continue;
         for (int side = -1; side <= 1; side += 2) {
             // Right arm: [inner, outer], the current's slope as is; left arm mirrored.
@@ -164,14 +187,15 @@ Complex FieldZ(const Arm* arm, double rho, double z, bool smoothOnly) {
     return Complex(0, -kEta / (4 * kPi * k)) * sum;
 }
 
-// -integral of E_z(rho, z) I(z) over the dipole: the impedance (per 1 A at the feed) that a
-// dipole with the same current induces at distance rho.
-Complex InducedImpedance(const Arm* arm, double rho, bool smoothOnly) {
+// -integral over the dipole of the field E_z(rho, z) of the source's current (amp) times the
+// arm's current (amp): the impedance that the source's current induces in the arm's at
+// distance rho, per 1 A of each.
+Complex Reaction(const Arm* source, const Arm* arm, double rho, bool smoothOnly) {
     double wavelength = 2 * kPi / arm->beta;
     Complex total = 0;
     for (int j = 0; j < arm->count; ++j) {
         double length = arm->outerEnd[j] - arm->innerEnd[j];
-        if (length <= 0)
+        if (length <= 0 || arm->amp[j] == 0)
             continue;
         int steps = (int)std::ceil(length / (wavelength / 200)) + 2;
         double h = length / steps;
@@ -179,10 +203,68 @@ Complex InducedImpedance(const Arm* arm, double rho, bool smoothOnly) {
             double z = arm->innerEnd[j] + (i + 0.5) * h;
             double current = CurrentAt(arm, j, z);
             // Both arms: the field is the same at z and -z.
-            total += 2.0 * h * current * FieldZ(arm, rho, z, smoothOnly);
+            total += 2.0 * h * current * FieldZ(source, rho, z, smoothOnly);
         }
     }
     return -total;
+}
+
+// The impedance (per 1 A at the feed) that a dipole with the arm's current induces at
+// distance rho, from the power: for a current a + j b (a and b real) the product with the
+// conjugate has no terms in a b, the kernel being symmetric, and the two parts add.
+Complex InducedImpedance(const Arm* arm, double rho, bool smoothOnly) {
+    Complex total = Reaction(arm, arm, rho, smoothOnly);
+    for (int j = 0; j < arm->count; ++j) {
+        if (arm->quad[j] != 0) {
+            Arm quadrature;
+            Quadrature(arm, &quadrature);
+            return total + Reaction(&quadrature, &quadrature, rho, smoothOnly);
+        }
+    }
+    return total;
+}
+
+// The current beyond the band's own trap, which Walk leaves at zero. Taken as one mode: the
+// lossless line's standing wave there (its amplitudes through the further traps continued),
+// amplitude A, s = sin(theta) at the trap, theta the line's angle there. Its reaction with
+// the rest of the dipole (both arms) sets A:
+//   A (Z22 + 2 s^2 Zt) = 2 s V - Z21,
+// V the line's voltage at the end of the inner part, Zt the lossy trap's impedance, Z22 the
+// mode's own impedance: the induced EMF's radiation resistance and the line's reactance
+// -2 z0 s cos(theta); Z21 the radiating (smooth) part of the inner current's mutual
+// impedance with the mode, the part of its field that the line's voltage leaves out.
+// Through the trap flows A s. Where the wire beyond is a whole number of half waves, s is
+// about 0, nothing is conducted, and the mode is a parasitic element excited by the field
+// alone: its radiation resistance keeps A finite. (The end correction's angle at the
+// trap, which gives the inner part its resonance, carries no current through the trap.)
+void Beyond(const PlanInput* input, double frequency, Arm* arm) {
+    int b = arm->band, n = arm->count;
+    if (b + 1 >= n)
+        return;
+    Arm inner = *arm, shape = *arm;
+    for (int j = 0; j < n; ++j)
+        shape.amp[j] = j <= b ? 0.0 : j == b + 1 ? 1.0 : shape.amp[j - 1] * Continued(arm, j - 1);
+    double s = std::sin(arm->innerAngle[b + 1]);
+    Complex own(Reaction(&shape, &shape, input->wireRadius, true).real(),
+                -2 * arm->z0 * s * std::cos(arm->innerAngle[b + 1]));
+    double mutual = Reaction(&inner, &shape, input->wireRadius, true).real();
+    const PlanTrap* trap = &input->traps[b];
+    double x = TrapReactance(trap, frequency);
+    Complex trapImpedance =
+        1.0 / Complex(1.0 / TrapResistance(trap), std::isinf(x) ? 0.0 : -1.0 / x);
+    Complex voltage(0, -arm->z0 * arm->amp[b] * std::cos(arm->outerAngle[b]));
+    Complex denominator = own + 2 * s * s * trapImpedance;
+    Complex amplitude = std::abs(denominator) > 0 ? (2 * s * voltage - mutual) / denominator : 0.0;
+    for (int j = b + 1; j < n; ++j) {
+        arm->amp[j] = amplitude.real() * shape.amp[j];
+        arm->quad[j] = amplitude.imag() * shape.amp[j];
+    }
+}
+
+// Walk with the current beyond the band's own trap.
+void WalkAll(const PlanInput* input, const double* sections, int band, double frequency, Arm* arm) {
+    Walk(input, sections, band, frequency, arm);
+    Beyond(input, frequency, arm);
 }
 
 Complex GroundReflection(double frequency) {
@@ -267,19 +349,23 @@ double FeedAngle(const PlanInput* input, const double* sections, int band, doubl
 
 double ArmCurrent(const PlanInput* input, const double* sections, int band, double frequency,
                   double z) {
-    Arm arm;
-    Walk(input, sections, band, frequency, &arm);
+    Arm arm, quadrature;
+    WalkAll(input, sections, band, frequency, &arm);
+    Quadrature(&arm, &quadrature);
     for (int j = 0; j < arm.count; ++j) {
-        if (z >= arm.innerEnd[j] && z <= arm.outerEnd[j])
-            return CurrentAt(&arm, j, z);
+        if (z >= arm.innerEnd[j] && z <= arm.outerEnd[j]) {
+            double c = CurrentAt(&arm, j, z);
+            return std::copysign(std::hypot(c, CurrentAt(&quadrature, j, z)), c);
+        }
     }
     return 0;
 }
 
 void FeedImpedance(const PlanInput* input, const double* sections, int band, double frequency,
                    double* re, double* im) {
-    Arm arm;
-    Walk(input, sections, band, frequency, &arm);
+    Arm arm, quadrature;
+    WalkAll(input, sections, band, frequency, &arm);
+    Quadrature(&arm, &quadrature);
     double radiation = InducedImpedance(&arm, input->wireRadius, true).real();
     // Losses: the traps' parallel resistances and the copper's skin resistance.
     double loss = 0;
@@ -293,8 +379,9 @@ void FeedImpedance(const PlanInput* input, const double* sections, int band, dou
         double length = arm.outerEnd[j] - arm.innerEnd[j];
         int steps = 50;
         for (int i = 0; i < steps; ++i) {
-            double c = CurrentAt(&arm, j, arm.innerEnd[j] + (i + 0.5) * length / steps);
-            loss += 2 * skin * c * c * length / steps;
+            double z = arm.innerEnd[j] + (i + 0.5) * length / steps;
+            double c = CurrentAt(&arm, j, z), q = CurrentAt(&quadrature, j, z);
+            loss += 2 * skin * (c * c + q * q) * length / steps;
         }
     }
     Complex ground = GroundImpedance(input, &arm, frequency);
@@ -383,7 +470,7 @@ void SolvePlan(const PlanInput* input, PlanResult* result) {
         double change = 0;
         for (int i = 0; i < n; ++i) {
             Arm arm;
-            Walk(input, s, i, input->bands[i], &arm);
+            WalkAll(input, s, i, input->bands[i], &arm);
             double x = GroundImpedance(input, &arm, input->bands[i]).imag();
             change = std::max(change, std::fabs(x - result->groundReactance[i]));
             result->groundReactance[i] = x;
@@ -413,6 +500,27 @@ double Sensitivity(const PlanInput* input, const PlanResult* result, int band, i
     return (shorter - longer) / (2 * delta);
 }
 
+int FeedDoubts(const PlanInput* input, const double* sections, int band) {
+    int doubts = 0;
+    double f = input->bands[band];
+    if (input->height > 0 && input->height < PLAN_LOW_HEIGHT * PLAN_LIGHT_SPEED / f)
+        doubts |= PLAN_DOUBT_LOW;
+    // The line model leaves out the field of a trap's voltage jump; past a few times the
+    // wire's impedance that is no small correction: NEC-2 finds most such bands more than
+    // 1 % off, or no resonance near them, and the model's resistance up to 5 times NEC-2's.
+    Arm arm;
+    Walk(input, sections, band, f, &arm);
+    for (int t = 0; t < band; ++t) {
+        if (!(std::fabs(TrapReactance(&input->traps[t], f)) <= PLAN_HEAVY_LOADING * arm.z0))
+            doubts |= PLAN_DOUBT_HEAVY_LOADING;
+    }
+    double re, im;
+    FeedImpedance(input, sections, band, f, &re, &im);
+    if (!(re > 0) || !std::isfinite(re) || !std::isfinite(im))
+        doubts |= PLAN_DOUBT_NO_FIGURE;
+    return doubts;
+}
+
 double StandingWaveRatio(double re, double im) {
     Complex z(re, im);
     double gamma = std::abs((z - 50.0) / (z + 50.0));
@@ -427,7 +535,7 @@ void TrapStress(const PlanInput* input, const PlanResult* result, int band, int 
     double re, im;
     FeedImpedance(input, result->sections, band, f, &re, &im);
     Arm arm;
-    Walk(input, result->sections, band, f, &arm);
+    WalkAll(input, result->sections, band, f, &arm);
     // The RMS feed current delivering power into the feed resistance.
     double current = std::sqrt(power / re);
     double v = TrapVoltage(&arm, trap) * current;

@@ -88,6 +88,21 @@ double PredictedResonance(const PlanInput* input, const PlanResult* result, cons
 // How far the resonance of band rises (Hz) per metre cut from section, from the model.
 double Sensitivity(const PlanInput* input, const PlanResult* result, int band, int section);
 
+// Why the model's feed resistance (and so its SWR) on a band cannot be vouched for: a mask
+// of these, 0 when it can. Elsewhere it is within the factor that the README states of
+// NEC-2's, measured on a sweep of planned antennas.
+enum PlanDoubt {
+    PLAN_DOUBT_LOW = 1,           // over ground, less than 0.1 wavelength up on the band
+    PLAN_DOUBT_HEAVY_LOADING = 2, // a trap the band passes through has a reactance above
+                                  // PLAN_HEAVY_LOADING times the wire's Z0
+    PLAN_DOUBT_NO_FIGURE = 4,     // the model gives no positive, finite resistance
+};
+#define PLAN_LOW_HEIGHT 0.1
+#define PLAN_HEAVY_LOADING 3.0
+
+// The PlanDoubt mask of band with the given sections.
+int FeedDoubts(const PlanInput* input, const double* sections, int band);
+
 // The standing-wave ratio of an impedance on a 50 Ohm line.
 double StandingWaveRatio(double re, double im);
 
@@ -97,7 +112,9 @@ void TrapStress(const PlanInput* input, const PlanResult* result, int band, int 
                 double* voltage, double* dissipated);
 
 // The arm's current at distance z (m) from the feed on band at frequency, for a current of
-// 1 A at the feed: the model's current distribution (in phase all along the arm).
+// 1 A at the feed: the model's current distribution. In phase with the feed's current up to
+// the band's own trap; beyond it the current also has a part in quadrature, and this is its
+// magnitude with the sign of its part in phase.
 double ArmCurrent(const PlanInput* input, const double* sections, int band, double frequency,
                   double z);
 

@@ -480,6 +480,25 @@ struct Unit {
     const char* cut;  // "inch" or "cm"
 };
 
+// Why the model's feed resistance on a band is not shown: for people, and for --csv.
+std::string DoubtText(int doubts, bool csv) {
+    const struct {
+        int bit;
+        const char* text;
+        const char* code;
+    } reasons[] = {
+        {PLAN_DOUBT_LOW, "under 0.1 wavelength above ground", "low"},
+        {PLAN_DOUBT_HEAVY_LOADING, "a trap it passes through loads it heavily", "heavy_loading"},
+        {PLAN_DOUBT_NO_FIGURE, "the model gives no resistance", "no_figure"},
+    };
+    std::string text;
+    for (const auto& r : reasons) {
+        if (doubts & r.bit)
+            text += std::string(text.empty() ? "" : csv ? ";" : "; ") + (csv ? r.code : r.text);
+    }
+    return text;
+}
+
 void AppendCsv(const Plan& plan, const Unit& u, std::string& out) {
     const PlanInput& in = plan.input;
     const PlanResult& r = plan.result;
@@ -504,14 +523,19 @@ void AppendCsv(const Plan& plan, const Unit& u, std::string& out) {
         out += Number(in.traps[i].inductance * 1e6, 3) + "," +
                Number(in.traps[i].capacitance * 1e12, 2) + "\n";
     }
-    out += "\nband,target_mhz,predicted_mhz,resistance_ohm,swr\n";
+    // A band whose resistance the model cannot vouch for leaves it and the SWR empty and
+    // says why in the last column.
+    out += "\nband,target_mhz,predicted_mhz,resistance_ohm,swr,doubt\n";
     for (int b = 0; b < n; ++b) {
         double predicted = PredictedResonance(&in, &r, r.sections, b);
         double re, im;
         FeedImpedance(&in, r.sections, b, in.bands[b], &re, &im);
+        int doubts = FeedDoubts(&in, r.sections, b);
         out += std::to_string(b + 1) + "," + Number(in.bands[b] / 1e6, 3) + "," +
-               Number(predicted / 1e6, 3) + "," + Number(re, 1) + "," +
-               Number(StandingWaveRatio(re, im), 2) + "\n";
+               Number(predicted / 1e6, 3) + "," +
+               (doubts ? std::string(",") + "," + DoubtText(doubts, true)
+                       : Number(re, 1) + "," + Number(StandingWaveRatio(re, im), 2) + ",") +
+               "\n";
     }
     out += "\nband,section,khz_per_unit\n";
     for (int b = 0; b < n; ++b) {
@@ -570,11 +594,16 @@ void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& 
         double predicted = PredictedResonance(&in, &r, r.sections, b);
         double re, im;
         FeedImpedance(&in, r.sections, b, in.bands[b], &re, &im);
-        snprintf(line, sizeof line,
-                 "  band %d: %s MHz, resonance %s MHz, feed resistance %s Ohm, SWR %s\n", b + 1,
-                 Number(in.bands[b] / 1e6, 3).c_str(), Number(predicted / 1e6, 3).c_str(),
-                 Number(re, 1).c_str(), Number(StandingWaveRatio(re, im), 2).c_str());
+        snprintf(line, sizeof line, "  band %d: %s MHz, resonance %s MHz, ", b + 1,
+                 Number(in.bands[b] / 1e6, 3).c_str(), Number(predicted / 1e6, 3).c_str());
         out += line;
+        int doubts = FeedDoubts(&in, r.sections, b);
+        if (doubts)
+            out +=
+                "feed resistance and SWR not trustworthy here (" + DoubtText(doubts, false) + ")\n";
+        else
+            out += "feed resistance " + Number(re, 1) + " Ohm, SWR " +
+                   Number(StandingWaveRatio(re, im), 2) + "\n";
     }
     if (plan.nec) {
         snprintf(line, sizeof line, "NEC-2 (nec2c; the sections refined in %d round%s):\n",

@@ -186,6 +186,150 @@ TEST(PlanStress, TrapVoltageGrowsWithTheRootOfThePower) {
     EXPECT_LT(p100, 100);
 }
 
+// The model's feed resistance on a band it does not doubt lies within these times NEC-2's
+// (the README's figure, from two random sweeps of planned antennas).
+const double kNecLow = 0.6, kNecHigh = 1.65;
+
+// A coax plan as trapplan makes it: traps from the trap solver for the bands above the
+// lowest (shifted by shift %), the wire from its gauge, the height in metres.
+PlanInput CoaxBands(const double* mhz, int count, double form, double coax, double cap,
+                    double shift, int awg, double q, double height) {
+    PlanInput in = {};
+    in.bandCount = count;
+    for (int i = 0; i < count; ++i)
+        in.bands[i] = mhz[i] * 1e6;
+    for (int i = 0; i + 1 < count; ++i) {
+        TrapResults texts;
+        double l, c;
+        EXPECT_TRUE(
+            DesignCoaxTrap(mhz[i] * (1 + shift / 100), form, coax, cap, false, &texts, &l, &c));
+        in.traps[i] = CoaxTrapTerminals(l, c, q);
+    }
+    in.wireRadius = 0.127 * std::pow(92.0, (36 - awg) / 39.0) / 2000;
+    in.height = height;
+    return in;
+}
+
+// 1.85 and 14.2 MHz with the default cable and form: the 14.2 MHz trap's outer section is
+// about 1.5 wavelengths on 14.2 MHz, a whole number of half waves, and the model's
+// resistance there once came out at 25,625 Ohm (NEC-2: 57).
+TEST(PlanFeed, ResistanceStaysNearNec2AsTheWireBeyondTheTrapPassesHalfWaves) {
+    const double mhz[] = {14.2, 1.85};
+    PlanInput in = CoaxBands(mhz, 2, 1.625, 0.195, 29.667, 0, 14, 100, 0);
+    PlanResult r;
+    SolvePlan(&in, &r);
+    ASSERT_EQ(r.status, PLAN_OK);
+    double wavelength = PLAN_LIGHT_SPEED / 14.2e6;
+    EXPECT_NEAR(r.sections[1] / wavelength, 1.5, 0.01);
+    // NEC-2's feed resistance on 14.2 MHz (converged deck, 1 cm trap and feed segments) with
+    // the inner section as planned and the outer one this many wavelengths long; the model
+    // leaves out most of the swing that the outer wire's field causes near its resonances,
+    // and stays within the factor the README states.
+    const struct {
+        double outer; // wavelengths
+        double nec;   // Ohm
+    } cases[] = {{0.25, 87.6}, {0.45, 105.3}, {0.5, 56.0}, {0.55, 72.1}, {0.75, 89.1},
+                 {1.0, 56.1},  {1.45, 101.7}, {1.5, 56.9}, {1.55, 71.0}, {2.0, 57.7}};
+    for (const auto& c : cases) {
+        double s[PLAN_MAX_BANDS] = {r.sections[0], c.outer * wavelength};
+        double re, im;
+        FeedImpedance(&in, s, 0, 14.2e6, &re, &im);
+        EXPECT_GE(re, kNecLow * c.nec) << c.outer;
+        EXPECT_LE(re, kNecHigh * c.nec) << c.outer;
+        EXPECT_EQ(FeedDoubts(&in, s, 0), 0) << c.outer;
+    }
+    // Finite and bounded all the way through, at every length in between.
+    for (double outer = 0.1; outer <= 2.2; outer += 0.005) {
+        double s[PLAN_MAX_BANDS] = {r.sections[0], outer * wavelength};
+        double re, im;
+        FeedImpedance(&in, s, 0, 14.2e6, &re, &im);
+        ASSERT_TRUE(re > 40 && re < 120) << outer << ": " << re;
+        double v, p;
+        PlanResult at = r;
+        at.sections[1] = s[1];
+        TrapStress(&in, &at, 0, 0, 100, &v, &p);
+        ASSERT_TRUE(v > 100 && v < 2000) << outer << ": " << v << " V";
+    }
+}
+
+// The bands of two random sweeps of planned antennas (444 plans) where the model's
+// resistance lay farthest from NEC-2's (converged deck, at the band's frequency) among
+// those it does not doubt.
+TEST(PlanFeed, WorstBandsOfTheSweepStayWithinTheStatedFactorOfNec2) {
+    const struct {
+        double mhz[3];
+        int count;
+        double form, coax, cap, shift;
+        int awg;
+        double q, height; // m
+        int band;
+        double nec; // Ohm
+    } cases[] = {
+        {{7.099, 1.86}, 2, 1.71, 0.195, 29.667, -4.3, 11, 200, 4.7, 0, 66.1},
+        {{21.349, 10.152, 1.84}, 3, 2.48, 0.242, 20.6, 0, 16, 300, 4.9, 1, 91.5},
+        {{25.166, 14.336, 1.857}, 3, 1.25, 0.11, 30.8, 0, 11, 150, 0, 1, 117.2},
+        {{18.041, 5.35}, 2, 1.56, 0.405, 29.5, 0, 11, 300, 10.7, 0, 101.0},
+        {{24.931, 14.1, 1.847}, 3, 3.72, 0.195, 29.667, 0, 18, 300, 30.7, 1, 107.4},
+        {{10.085, 7.037, 1.84}, 3, 3.68, 0.405, 29.5, 0, 14, 200, 8.4, 1, 56.5},
+        {{17.988, 14.259, 3.736}, 3, 3.68, 0.405, 29.5, 0, 11, 100, 0, 1, 68.6},
+        {{18.12, 14.339, 3.62}, 3, 2.96, 0.195, 29.667, 0, 12, 200, 15.1, 1, 57.5},
+        {{28.682, 5.335}, 2, 1.66, 0.405, 29.5, -1.6, 21, 150, 0, 0, 87.8},
+        {{21.359, 3.591, 1.859}, 3, 3.22, 0.405, 29.5, 9.1, 20, 100, 8.8, 0, 122.4},
+    };
+    for (const auto& c : cases) {
+        PlanInput in =
+            CoaxBands(c.mhz, c.count, c.form, c.coax, c.cap, c.shift, c.awg, c.q, c.height);
+        PlanResult r;
+        SolvePlan(&in, &r);
+        ASSERT_EQ(r.status, PLAN_OK) << c.mhz[0];
+        double re, im;
+        FeedImpedance(&in, r.sections, c.band, in.bands[c.band], &re, &im);
+        EXPECT_EQ(FeedDoubts(&in, r.sections, c.band), 0) << c.mhz[0];
+        EXPECT_GE(re, kNecLow * c.nec) << c.mhz[0] << " MHz and below, band " << c.band + 1;
+        EXPECT_LE(re, kNecHigh * c.nec) << c.mhz[0] << " MHz and below, band " << c.band + 1;
+    }
+}
+
+TEST(PlanFeed, DoubtsNameLowHeightsAndHeavyLoading) {
+    const double twoBands[] = {14.2, 1.85};
+    struct {
+        const char* what;
+        PlanInput in;
+        int band;
+        int doubts;
+    } cases[] = {
+        {"free space", CoaxBands(twoBands, 2, 1.625, 0.195, 29.667, 0, 14, 100, 0), 1, 0},
+        {"16 m: 0.1 wavelength on 1.85 MHz",
+         CoaxBands(twoBands, 2, 1.625, 0.195, 29.667, 0, 14, 100, 16.3), 1, 0},
+        {"12 m on 1.85 MHz", CoaxBands(twoBands, 2, 1.625, 0.195, 29.667, 0, 14, 100, 12), 1,
+         PLAN_DOUBT_LOW},
+        {"12 m on 14.2 MHz", CoaxBands(twoBands, 2, 1.625, 0.195, 29.667, 0, 14, 100, 12), 0, 0},
+    };
+    for (auto& c : cases) {
+        PlanResult r;
+        SolvePlan(&c.in, &r);
+        ASSERT_EQ(r.status, PLAN_OK) << c.what;
+        EXPECT_EQ(FeedDoubts(&c.in, r.sections, c.band), c.doubts) << c.what;
+    }
+    // 24.85, 21.14 and 3.78 MHz with lumped traps: the 24.85 MHz trap is only 15 % above
+    // 21.14 MHz and loads it with 14 times the wire's impedance. NEC-2 finds no resonance
+    // within 4 % of 21.14 MHz, and its resistance there is a third of the model's.
+    PlanInput heavy = {};
+    heavy.bandCount = 3;
+    heavy.bands[0] = 24.852e6;
+    heavy.bands[1] = 21.141e6;
+    heavy.bands[2] = 3.784e6;
+    heavy.traps[0] = {10.58e-6, 4.276e-12, 150};
+    heavy.traps[1] = {2.02e-6, 26.25e-12, 150};
+    heavy.wireRadius = 0.127 * std::pow(92.0, (36 - 15) / 39.0) / 2000;
+    PlanResult r;
+    SolvePlan(&heavy, &r);
+    ASSERT_EQ(r.status, PLAN_OK);
+    EXPECT_EQ(FeedDoubts(&heavy, r.sections, 0), 0);
+    EXPECT_EQ(FeedDoubts(&heavy, r.sections, 1), PLAN_DOUBT_HEAVY_LOADING);
+    EXPECT_EQ(FeedDoubts(&heavy, r.sections, 2), 0);
+}
+
 TEST(PlanSwr, StandingWaveRatio) {
     EXPECT_NEAR(StandingWaveRatio(50, 0), 1, 1e-12);
     EXPECT_NEAR(StandingWaveRatio(100, 0), 2, 1e-12);

@@ -32,7 +32,9 @@ def run_plan(trapplan, args):
     sections = [float(r.split(",")[1]) for r in tables[0][1:]]
     traps = [(float(r.split(",")[7]) * 1e-6, float(r.split(",")[8]) * 1e-12)
              for r in tables[1][1:]]
-    bands = [[float(x) for x in r.split(",")[1:]] for r in tables[2][1:]]
+    # target, predicted, resistance, SWR (None where the plan doubts them), the doubt
+    bands = [[float(x) if x else None for x in r.split(",")[1:5]] + [r.split(",")[5]]
+             for r in tables[2][1:]]
     sens = {}
     for r in tables[3][1:]:
         b, s, k = r.split(",")
@@ -172,7 +174,7 @@ def check(trapplan, args, q, radius, height, tolerance, label, cut_check=False):
             failures.append("%s: band %g MHz: no resonance in NEC-2" % (label, target))
             continue
         error = (fr - target) / target * 100
-        print("%s: band %g MHz: NEC-2 %.4f MHz (%+.3f %%), R %.1f, model R %g" %
+        print("%s: band %g MHz: NEC-2 %.4f MHz (%+.3f %%), R %.1f, model R %s" %
               (label, target, fr, error, r, row[2]))
         if abs(error) > tolerance:
             failures.append("%s: band %g MHz: NEC-2 resonance %.4f MHz is %+.3f %%, more than "
@@ -252,6 +254,112 @@ def check_trap_voltage(trapplan, args, q, radius, height, label):
     return failures
 
 
+def converged_ends(sections, t, longest):
+    """Segment ends along one arm for a converged deck: the feed and every trap on a segment
+    t long with two more of exactly t either side, then growth of at most 1.5 times up to
+    longest, the middle of every gap shared out evenly; and each trap's segment index."""
+    fixed = [(0.0, 2.5 * t)]
+    place = 0.0
+    for s in sections[:-1]:
+        place += s
+        fixed.append((place - 2.5 * t, place + 2.5 * t))
+    ends = [0.0, 0.5 * t, 1.5 * t, 2.5 * t]
+    trap_segments = []
+    for i, (a, b) in enumerate(fixed):
+        if i > 0:
+            ends += [a + t, a + 2 * t]
+            trap_segments.append(len(ends) - 1)
+            ends += [a + 3 * t, a + 4 * t, b]
+        stop = fixed[i + 1][0] if i + 1 < len(fixed) else sum(sections)
+        rest, size, grown = stop - b, t, []
+        while True:
+            size = min(size * 1.5, longest)
+            if rest < 4 * size:
+                break
+            grown.append(size)
+            rest -= 2 * size
+            if size >= longest:
+                break
+        piece = min(longest, max(t, grown[-1] if grown else t) * 1.5)
+        middle = max(1, math.ceil(rest / piece - 1e-9))
+        at = b
+        for g in grown:
+            at += g
+            ends.append(at)
+        for k in range(1, middle + 1):
+            ends.append(at + rest * k / middle)
+        at += rest
+        for g in reversed(grown):
+            at += g
+            ends.append(at)
+        ends[-1] = stop
+    return ends, trap_segments
+
+
+def trap_segment(sections, radius):
+    """The trap and feed segments' length for converged_ends: 1 cm, at least 12 wire radii,
+    and short enough for five of them to fit in every section; None when that would be
+    under 8 radii (a section of a few cm: no deck of this kind holds the plan)."""
+    t = min(max(0.01, 12 * radius), min(sections) / 6)
+    return t if t >= 8 * radius else None
+
+
+def converged_deck(sections, traps, q, radius, height, f, t, longest):
+    """The plan at one frequency in a deck of converged_ends' segments."""
+    ends, trap_segs = converged_ends(sections, t, longest)
+    z = height if height > 0 else 0.0
+    lines = ["CM trapplan, converged", "CE",
+             "GW 1 1 0 %.6f %.6f 0 %.6f %.6f %.6g" % (-ends[1], z, ends[1], z, radius)]
+    tag, loads = 2, []
+    for side in (1, -1):
+        for i in range(1, len(ends) - 1):
+            lines.append("GW %d 1 0 %.6f %.6f 0 %.6f %.6f %.6g" % (tag, side * ends[i], z,
+                                                                  side * ends[i + 1], z,
+                                                                  radius))
+            if i in trap_segs:
+                l, c = traps[trap_segs.index(i)]
+                loads.append("LD 1 %d 1 1 %.6e %.6e %.6e" % (tag, q / math.sqrt(l * c) * l,
+                                                            l, c))
+            tag += 1
+    lines += ["GE 1", "GN 2 0 0 0 13 0.005"] if height > 0 else ["GE 0"]
+    lines += ["LD 5 0 0 0 5.8e7"] + loads
+    lines += ["EX 0 1 1 0 1 0", "FR 0 1 0 0 %.6f 0" % f, "XQ", "EN"]
+    return "\n".join(lines) + "\n"
+
+
+# The factor within which the model's feed resistance stays of NEC-2's on every band whose
+# resistance the plan does not doubt (the README's figure, from a sweep of planned antennas).
+RESISTANCE_LOW, RESISTANCE_HIGH = 0.6, 1.65
+
+
+def check_resistance(trapplan, args, q, radius, height, label):
+    """The model's feed resistance on each band against NEC-2's at the band's frequency, in a
+    deck shown to have converged: its segments halved (and the trap and feed segments with
+    them, down to 8 wire radii) move the resistance by less than 2 %."""
+    sections, traps, bands, _ = run_plan(trapplan, args)
+    failures = []
+    for row in bands:
+        f, model, doubt = row[0], row[2], row[4]
+        wavelength = C / bands[0][0]
+        t = trap_segment(sections, radius)
+        coarse = sweep(converged_deck(sections, traps, q, radius, height, f, t,
+                                      wavelength / 60))[1][0].real
+        fine = sweep(converged_deck(sections, traps, q, radius, height, f,
+                                    max(t / 2, 8 * radius), wavelength / 120))[1][0].real
+        print("%s: band %g MHz: model R %s (%s), NEC-2 %.1f, halved segments %.1f" %
+              (label, f, model, doubt or "trusted", coarse, fine))
+        if abs(fine - coarse) > 0.02 * fine:
+            failures.append("%s: band %g MHz: NEC-2's resistance moves from %.1f to %.1f with "
+                            "halved segments" % (label, f, coarse, fine))
+        if doubt:
+            continue
+        if not RESISTANCE_LOW * fine <= model <= RESISTANCE_HIGH * fine:
+            failures.append("%s: band %g MHz: the model's resistance %.1f is not within "
+                            "%g..%g times NEC-2's %.1f" % (label, f, model, RESISTANCE_LOW,
+                                                           RESISTANCE_HIGH, fine))
+    return failures
+
+
 def awg_radius(n):
     return 0.127e-3 * 92 ** ((36 - n) / 39) / 2
 
@@ -306,6 +414,22 @@ def main():
                                    "coax 80/40 m")
     failures += check_trap_voltage(trapplan, ["14.15", "21.2", "28.5", "--form", "3.2", "--q",
                                               "100"], 100, r14, 0, "coax 20/15/10 m")
+    # The feed resistance, where a whole number of half waves lies beyond the band's own
+    # trap (1.85/14.2 MHz: 1.5 wavelengths beyond the 14.2 MHz trap), and on ordinary
+    # designs; over ground the lowest band's doubt is named (under 0.1 wavelength).
+    resistance = [
+        ("coax 160/20 m", ["1.85", "14.2"], 100, r14, 0),
+        ("coax 160/20 m over ground", ["1.85", "14.2", "--height", "12"], 100, r14, 12),
+        ("coax 80/40 m", ["3.7", "7.1"], 100, r14, 0),
+        ("coax 20/15/10 m over ground", ["14.15", "21.2", "28.5", "--form", "3.2", "--height",
+                                         "10"], 100, r14, 10),
+        ("lumped 160/80/40 m short", ["7.225", "3.825", "1.865", "--trap", "33,15", "--trap",
+                                      "74,24", "--q", "170"], 170, r14, 0),
+    ]
+    for label, args, q, radius, height in resistance:
+        if "--q" not in args:
+            args = args + ["--q", str(q)]
+        failures += check_resistance(trapplan, args, q, radius, height, label)
     for f in failures:
         print("FAIL: " + f)
     return 1 if failures else 0

@@ -51,7 +51,8 @@ TEST(Trapplan, CsvHasFourTablesWithTheirHeaders) {
         "section,length,from_feed\n",
         "\ntrap,frequency_mhz,turns,coil_length,cable_length,winding_uh,cable_pf,terminal_uh,"
         "terminal_pf\n",
-        "\nband,target_mhz,predicted_mhz,resistance_ohm,swr\n", "\nband,section,khz_per_unit\n"};
+        "\nband,target_mhz,predicted_mhz,resistance_ohm,swr,doubt\n",
+        "\nband,section,khz_per_unit\n"};
     size_t at = 0;
     for (const char* header : headers) {
         size_t found = run.out.find(header, at);
@@ -90,6 +91,30 @@ TEST(Trapplan, HumanOutputNamesEveryPart) {
                              "kHz the resonance rises per inch cut", "Traps at 100 W",
                              "Trimming order", "each trap alone"})
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
+}
+
+// The feed resistance is a figure NEC-2 would recognise, or the band says why there is none.
+TEST(Trapplan, FeedResistanceIsPlausibleOrItsDoubtIsNamed) {
+    // The 14.2 MHz trap's outer section is 1.5 wavelengths on 14.2 MHz (NEC-2: 57 Ohm).
+    Outcome run = RunTrapplan("1.85 14.2");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string band = Line(run.out, "  band 1: 14.200 MHz");
+    size_t at = band.find("feed resistance ");
+    ASSERT_NE(at, std::string::npos) << band;
+    double ohm = atof(band.c_str() + at + 16);
+    EXPECT_GT(ohm, 40) << band;
+    EXPECT_LT(ohm, 85) << band;
+    // 40 ft is under 0.1 wavelength on 1.85 MHz: no figure there, and the reason; the CSV
+    // leaves the cells empty and names it in its last column.
+    run = RunTrapplan("--height 40 1.85 14.2");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Line(run.out, "  band 2:"),
+              "  band 2: 1.850 MHz, resonance 1.850 MHz, feed resistance and SWR not "
+              "trustworthy here (under 0.1 wavelength above ground)");
+    EXPECT_NE(Line(run.out, "  band 1:").find(" Ohm, SWR "), std::string::npos);
+    run = RunTrapplan("--csv --height 40 1.85 14.2");
+    EXPECT_EQ(Line(run.out, "2,1.850,"), "2,1.850,1.850,,,low");
+    EXPECT_EQ(Line(run.out, "1,14.200,14.").back(), ',');
 }
 
 TEST(Trapplan, BadInputIsNamedWithStatusTwoAndNoTable) {
