@@ -163,7 +163,7 @@ TEST(Trapplan, BadInputIsNamedWithStatusTwoAndNoTable) {
 }
 
 // Every figure of a plan's text: no nan or inf, no negative voltage, and feed resistances
-// that an antenna has.
+// that an antenna has, or the plan's word that the model cannot vouch for the figure.
 void ExpectSaneFigures(const std::string& out, const std::string& args) {
     for (const char* word : {" nan", "-nan", " inf", "-inf"})
         EXPECT_EQ(out.find(word), std::string::npos) << args << "\n" << out;
@@ -173,9 +173,11 @@ void ExpectSaneFigures(const std::string& out, const std::string& args) {
     }
     int resistances = 0;
     for (size_t at = 0; (at = out.find("feed resistance ", at)) != std::string::npos; ++at) {
+        ++resistances;
+        if (out.compare(at + 16, 30, "and SWR not trustworthy here (") == 0)
+            continue;
         double ohm = atof(out.c_str() + at + 16);
         EXPECT_TRUE(ohm > 1 && ohm < 5000) << args << ": " << ohm << " Ohm";
-        ++resistances;
     }
     EXPECT_GT(resistances, 0) << args;
 }
