@@ -17,6 +17,7 @@
 #include "platform/display/headless/headless.h"
 #include "platform/kernel/codepage.h"
 #include "platform/user/window_internal.h"
+#include "platform/user/window_manager.h"
 #include "platform/user/winhelp_log.h"
 #include "platform/winapi.h"
 #include "res/resource.h"
@@ -130,19 +131,31 @@ void Collect(AtkObject* object) {
     }
 }
 
-// The main window as start-up builds it, with the cable table, published to the layer.
-void BuildWindow() {
+// The main window as start-up builds it, with the cable table, published to the layer:
+// on a fresh display the first time; again after a client's click on Exit ended it, with
+// the class kept (the layer never hands out a class atom twice, and a fresh display for
+// each of a few ten thousand Exits would run out of them).
+void BuildWindow(bool fresh) {
     for (AtkObject* object : g_objects)
         g_object_unref(object);
     g_objects.clear();
     RemoveAccessEvents();
-    HeadlessReset();
+    if (fresh) {
+        HeadlessReset();
+        FUZZ_CHECK(RegisterMainClass(GetModuleHandleA(NULL)) != 0, "no main class");
+    } else {
+        // What the ended window left: its quit message, and any window still about.
+        HeadlessPump();
+        std::vector<HWND> left = Wm().topLevels;
+        for (HWND window : left)
+            DestroyWindow(window);
+        HeadlessPump();
+    }
     ForgetAllObjects();
     DeleteDrawingObjects();
     memset(&g_design, 0, sizeof g_design);
     memset(&g_results, 0, sizeof g_results);
     memset(&g_cableTable, 0, sizeof g_cableTable);
-    FUZZ_CHECK(RegisterMainClass(GetModuleHandleA(NULL)) != 0, "no main class");
     g_main = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_MAIN), NULL, NULL, 0);
     FUZZ_CHECK(g_main != nullptr, "no main window");
     FindControls(g_main);
@@ -176,7 +189,7 @@ void BuildWindow() {
 void Restart() {
     Wait();
     if (!IsWindow(g_main)) {
-        BuildWindow();
+        BuildWindow(false);
     } else {
         if (SendMessageA(g_cableList, CB_GETDROPPEDSTATE, 0, 0))
             SendMessageA(g_cableList, CB_SHOWDROPDOWN, FALSE, 0);
@@ -597,7 +610,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::copy_file(std::string(QUORVIN_SOURCE_DIR) + "/data/coaxtype.tbl",
                                "coaxtype.tbl");
     g_log_set_default_handler(OnLog, nullptr);
-    BuildWindow();
+    BuildWindow(true);
     SetClipboard("12.5");
     // The windows, their objects and the clipboard's block go before the window manager and
     // the memory blocks' table do at exit (those are made above, so go after).
