@@ -1,16 +1,15 @@
 #!/usr/bin/env python3
 """scripts/skipped.py: the summary names every skipped test with its reason, read from the
 output that CTest kept, whether a GoogleTest test or a script skipped."""
-import importlib.util
 import os
 import sys
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location(
-    "skipped", os.path.join(HERE, "..", "..", "scripts", "skipped.py"))
-skipped = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(skipped)
+# No bytecode left beside the script in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+import skipped  # noqa: E402
 
 # What ctest printed: two tests ran, four were skipped.
 CTEST_OUTPUT = """\

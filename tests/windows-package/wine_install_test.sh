@@ -87,20 +87,6 @@ export DISPLAY=$DISPLAY_NAME
 openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
 openbox=$!
 
-# The user's folders as Windows names them, and where they are here.
-windows_path() { timeout 30 "$WINE" cmd /c echo "%$1%" </dev/null 2>/dev/null | tr -d '\r' | tail -1; }
-unix_path() { timeout 30 "$WINE" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
-local_app_data=$(windows_path LOCALAPPDATA)
-app_data=$(windows_path APPDATA)
-profile=$(windows_path USERPROFILE)
-[[ $local_app_data == ?:\\* && $app_data == ?:\\* && $profile == ?:\\* ]] ||
-    fail "the user's folders are not known: '$local_app_data', '$app_data', '$profile'"
-FOLDER="$local_app_data\\Programs\\Quorvin"
-INSTALLED=$(unix_path "$FOLDER")
-START_MENU=$(unix_path "$app_data\\Microsoft\\Windows\\Start Menu\\Programs")
-DESKTOP=$(unix_path "$profile\\Desktop")
-KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvin'
-
 install() {
     timeout 120 "$WINE" "$SETUP" /S </dev/null >"$WORK/setup.log" 2>&1 ||
         fail "$(basename "$SETUP") /S ended with status $? ($1)"
@@ -215,6 +201,20 @@ if [ "$WINE_BITS" = 64 ]; then
         "its Quorvin.ini; trapcalc.exe there is of version $version"
     exit 0
 fi
+
+# The user's folders as Windows names them, and where they are here.
+windows_path() { timeout 30 "$WINE" cmd /c echo "%$1%" </dev/null 2>/dev/null | tr -d '\r' | tail -1; }
+unix_path() { timeout 30 "$WINE" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
+local_app_data=$(windows_path LOCALAPPDATA)
+app_data=$(windows_path APPDATA)
+profile=$(windows_path USERPROFILE)
+[[ $local_app_data == ?:\\* && $app_data == ?:\\* && $profile == ?:\\* ]] ||
+    fail "the user's folders are not known: '$local_app_data', '$app_data', '$profile'"
+FOLDER="$local_app_data\\Programs\\Quorvin"
+INSTALLED=$(unix_path "$FOLDER")
+START_MENU=$(unix_path "$app_data\\Microsoft\\Windows\\Start Menu\\Programs")
+DESKTOP=$(unix_path "$profile\\Desktop")
+KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvin'
 
 # ---- The first installation ---------------------------------------------------------
 install "first installation"
