@@ -49,9 +49,8 @@ if [ "${1:-}" = --inner ]; then
             org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true
     }
     wait_for 20 bus_up || fail "the accessibility bus did not start"
-    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-    pids+=($!)
-    wait_for 20 wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start"
+    start_window_manager "$WORK/openbox.log" || fail "the window manager did not start"
+    pids+=("$wm_pid")
     "$PYTHON" -W ignore::DeprecationWarning "$(dirname "$SELF")/access_test.py" \
         "$QUORVIN" "$WORK/run" "$CABLES" "$CABLE"
     exit $?

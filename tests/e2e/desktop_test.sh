@@ -63,9 +63,8 @@ if [ "$on_desktop" = 1 ]; then
     }
     screenshot() { timeout 20 import -window root "$WORK/$1.png"; }
 
-    HOME=$WORK/home openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-    pids+=($!)
-    wait_for 20 wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start"
+    HOME=$WORK/home start_window_manager "$WORK/openbox.log" || fail "the window manager did not start"
+    pids+=("$wm_pid")
 
     # A shown window that xdotool's search (its arguments) finds, into found. A search
     # ends with an X error when any window goes away while it looks (a program's start
