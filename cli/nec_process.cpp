@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <algorithm>
 #ifdef _WIN32
 #include <windows.h>
 
@@ -101,74 +103,123 @@ void ReleaseStops(HeldStops* held, int stop) {
     sigprocmask(SIG_SETMASK, &held->mask, nullptr);
 }
 
-bool RunBounded(const HeldStops* held, const std::string& program, const std::string& in,
-                const std::string& out, const NecLimits& limits, int* stop, std::string* error) {
-    *stop = 0;
-    std::string inArg = "-i" + in, outArg = "-o" + out;
-    fflush(stdout);
-    fflush(stderr);
-    pid_t parent = getpid();
-    pid_t child = fork();
-    if (child < 0) {
-        *error = std::string("cannot start nec2c: ") + strerror(errno);
-        return false;
-    }
-    if (child == 0)
-        StartChild(*held, parent, program.c_str(), inArg.c_str(), outArg.c_str(), limits);
-    // The group exists before anything is sent to it, whichever of the two runs first.
-    setpgid(child, child);
+namespace {
 
-    double deadline = Now() + limits.seconds;
-    bool late = false;
-    while (true) {
-        siginfo_t info;
-        info.si_pid = 0;
-        // Left a zombie (WNOWAIT): its group cannot be taken by another process meanwhile.
-        if (waitid(P_PID, (id_t)child, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-            info.si_pid == child)
-            break;
-        double left = deadline - Now();
-        if (left <= 0) {
-            late = true;
-            break;
-        }
-        struct timespec wait = {(time_t)left, (long)((left - (time_t)left) * 1e9)};
-        int signal = sigtimedwait(&held->waited, nullptr, &wait);
-        if (signal > 0 && IsStop(signal)) {
-            *stop = signal;
-            break;
-        }
-    }
-    // The program and whatever it started.
-    kill(-child, SIGKILL);
+struct Running {
+    pid_t pid;
+    size_t job;
+    double deadline;
+};
+
+// Ends a run's program and whatever it started, and tells how it went.
+void Finish(const Running& run, bool late, const NecLimits& limits, NecJob* job) {
+    kill(-run.pid, SIGKILL);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
+    while (waitpid(run.pid, &status, 0) < 0) {
         if (errno != EINTR) {
-            *error = std::string("cannot wait for nec2c: ") + strerror(errno);
-            return false;
+            job->error = std::string("cannot wait for nec2c: ") + strerror(errno);
+            return;
         }
-    }
-    if (*stop != 0) {
-        *error = "stopped";
-        return false;
     }
     if (late) {
         char text[96];
         snprintf(text, sizeof text, "nec2c did not finish within %.0f s", limits.seconds);
-        *error = text;
-        return false;
+        job->error = text;
+    } else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) {
+        job->error = "nec2c's output grew past " + std::to_string(limits.outputBytes >> 20) + " MB";
+    } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        job->error = WIFEXITED(status)
+                         ? "nec2c failed (exit status " + std::to_string(WEXITSTATUS(status)) + ")"
+                         : "nec2c was ended by signal " + std::to_string(WTERMSIG(status));
+    } else {
+        job->ok = true;
     }
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) {
-        *error = "nec2c's output grew past " + std::to_string(limits.outputBytes >> 20) + " MB";
-        return false;
+}
+
+} // namespace
+
+bool RunBoundedAll(const HeldStops* held, const std::string& program, std::vector<NecJob>* jobs,
+                   int parallel, const NecLimits& limits, int* stop, int* mostAtOnce) {
+    *stop = 0;
+    if (mostAtOnce != nullptr)
+        *mostAtOnce = 0;
+    for (NecJob& job : *jobs) {
+        job.ok = false;
+        job.error = "not run";
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        *error = WIFEXITED(status)
-                     ? "nec2c failed (exit status " + std::to_string(WEXITSTATUS(status)) + ")"
-                     : "nec2c was ended by signal " + std::to_string(WTERMSIG(status));
-        return false;
+    fflush(stdout);
+    fflush(stderr);
+    pid_t parent = getpid();
+    std::vector<Running> running;
+    size_t next = 0;
+    while (next < jobs->size() || !running.empty()) {
+        while ((int)running.size() < std::max(parallel, 1) && next < jobs->size()) {
+            NecJob& job = (*jobs)[next];
+            std::string inArg = "-i" + job.in, outArg = "-o" + job.out;
+            pid_t child = fork();
+            if (child < 0) {
+                job.error = std::string("cannot start nec2c: ") + strerror(errno);
+            } else {
+                if (child == 0)
+                    StartChild(*held, parent, program.c_str(), inArg.c_str(), outArg.c_str(),
+                               limits);
+                // The group exists before anything is sent to it, whichever runs first.
+                setpgid(child, child);
+                running.push_back({child, next, Now() + limits.seconds});
+                if (mostAtOnce != nullptr && (int)running.size() > *mostAtOnce)
+                    *mostAtOnce = (int)running.size();
+            }
+            ++next;
+        }
+        bool ended = false;
+        for (size_t i = 0; i < running.size();) {
+            siginfo_t info;
+            info.si_pid = 0;
+            // Left a zombie (WNOWAIT): its group cannot be taken by another process meanwhile.
+            bool exited =
+                waitid(P_PID, (id_t)running[i].pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                info.si_pid == running[i].pid;
+            bool late = !exited && Now() >= running[i].deadline;
+            if (exited || late) {
+                Finish(running[i], late, limits, &(*jobs)[running[i].job]);
+                running.erase(running.begin() + (long)i);
+                ended = true;
+            } else {
+                ++i;
+            }
+        }
+        if (ended || running.empty())
+            continue;
+        double deadline = running[0].deadline;
+        for (const Running& run : running)
+            deadline = std::min(deadline, run.deadline);
+        double left = std::max(deadline - Now(), 0.0);
+        // A child that ends meanwhile leaves SIGCHLD pending: the wait returns at once.
+        struct timespec wait = {(time_t)left, (long)((left - (time_t)left) * 1e9)};
+        int signal = sigtimedwait(&held->waited, nullptr, &wait);
+        if (signal > 0 && IsStop(signal)) {
+            *stop = signal;
+            for (const Running& run : running) {
+                NecJob& job = (*jobs)[run.job];
+                Finish(run, false, limits, &job);
+                job.ok = false;
+                job.error = "stopped";
+            }
+            return false;
+        }
     }
     return true;
+}
+
+bool RunBounded(const HeldStops* held, const std::string& program, const std::string& in,
+                const std::string& out, const NecLimits& limits, int* stop, std::string* error) {
+    std::vector<NecJob> jobs = {{in, out, false, ""}};
+    if (!RunBoundedAll(held, program, &jobs, 1, limits, stop)) {
+        *error = "stopped";
+        return false;
+    }
+    *error = jobs[0].error;
+    return jobs[0].ok;
 }
 
 #else // Windows: a job object holds nec2c and whatever it starts.
@@ -271,4 +322,21 @@ bool RunBounded(const HeldStops*, const std::string& program, const std::string&
     return true;
 }
 
+// One at a time: the console's stop ends the one job object there is.
+bool RunBoundedAll(const HeldStops* held, const std::string& program, std::vector<NecJob>* jobs,
+                   int, const NecLimits& limits, int* stop, int* mostAtOnce) {
+    *stop = 0;
+    if (mostAtOnce != nullptr)
+        *mostAtOnce = jobs->empty() ? 0 : 1;
+    for (NecJob& job : *jobs) {
+        job.ok = false;
+        job.error = "not run";
+    }
+    for (NecJob& job : *jobs) {
+        job.ok = RunBounded(held, program, job.in, job.out, limits, stop, &job.error);
+        if (*stop != 0)
+            return false;
+    }
+    return true;
+}
 #endif

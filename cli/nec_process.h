@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #ifndef _WIN32
 #include <signal.h>
 #endif
@@ -33,6 +34,19 @@ void HoldStops(HeldStops* held);
 // Lets the stops through again; with stop (a signal number, or 1 on Windows), ends trapplan
 // as that stop would have.
 void ReleaseStops(HeldStops* held, int stop);
+
+// One run of the program: its input and output files, and how it went.
+struct NecJob {
+    std::string in, out;
+    bool ok;           // it exited with status 0
+    std::string error; // why not
+};
+
+// Runs program once for each job, up to parallel of them at once, each as RunBounded runs
+// it. False when a stop came meanwhile (its signal number, or 1 on Windows, in *stop): every
+// run has been ended then. mostAtOnce, when given, receives how many ran at once at most.
+bool RunBoundedAll(const HeldStops* held, const std::string& program, std::vector<NecJob>* jobs,
+                   int parallel, const NecLimits& limits, int* stop, int* mostAtOnce = nullptr);
 
 // Runs program with the arguments -iIN and -oOUT, its standard input and output the null
 // device, and waits for it within limits. True when it exited with status 0; otherwise

@@ -28,53 +28,103 @@ const char kPathSeparator = ':';
 const char kProgramFile[] = NEC_PROGRAM;
 #endif
 
-// The segment ends along one arm, from the middle of the feed segment outwards, and for each
-// trap the index of its segment (segment i runs from ends[i] to ends[i + 1]).
-void Segments(const PlanInput* input, const double* sections, std::vector<double>* ends,
-              std::vector<size_t>* trapSegments) {
+// The segments that fill a gap of length between two segments of length fine: from each
+// end segments growing by grid.growth at a time up to grid.longest, the middle shared out
+// evenly; as many grown as leave a middle whose segments keep the growth both ways.
+std::vector<double> FillGap(double length, double fine, const NecGrid& grid) {
+    if (!(length > 1e-9))
+        return {};
+    std::vector<double> grown, best;
+    bool found = false;
+    double used = 0;
+    while (true) {
+        double last = grown.empty() ? fine : grown.back();
+        double rest = length - 2 * used;
+        if (rest < last && !grown.empty())
+            break;
+        double widest = std::min(grid.longest, grid.growth * last);
+        int middle = std::max(1, (int)std::ceil(rest / widest - 1e-9));
+        double size = rest / middle;
+        if (size * grid.growth >= last * (1 - 1e-9) || grown.empty()) {
+            if (!found || size * grid.growth >= last * (1 - 1e-9)) {
+                best = grown;
+                for (int k = 0; k < middle; ++k)
+                    best.push_back(size);
+                for (size_t k = grown.size(); k-- > 0;)
+                    best.push_back(grown[k]);
+                found = true;
+            }
+        }
+        double next = std::min(last * grid.growth, grid.longest);
+        if (!(next > last * (1 + 1e-9)))
+            break;
+        grown.push_back(next);
+        used += next;
+    }
+    return best;
+}
+
+} // namespace
+
+NecGrid NecDefaultGrid(const PlanInput* input, int density) {
+    NecGrid grid;
+    grid.fine = std::max(0.01, 12 * input->wireRadius);
+    grid.neighbours = 2;
+    grid.growth = 1.2;
+    grid.longest = kLightMhz / (input->bands[0] / 1e6) / 60 / std::max(density, 1);
+    return grid;
+}
+
+double NecShortestSection(double wireRadius) {
+    return std::max(0.10, 6 * std::max(0.01, 12 * wireRadius));
+}
+
+void NecSegments(const PlanInput* input, const double* sections, const NecGrid& grid,
+                 std::vector<double>* ends, std::vector<size_t>* trapSegments) {
     int n = input->bandCount;
-    double longest = kLightMhz / (input->bands[0] / 1e6) / 60;
-    const double half = NEC_TRAP_SEGMENT / 2;
-    // The pieces of fixed length: half the feed segment, then each trap centred on its place.
-    std::vector<std::pair<double, double>> fixed = {{0.0, half}};
+    double fine = grid.fine;
+    // The pieces of fixed segments: the outer half of the feed segment and its neighbours,
+    // then each trap's segment centred on its place with its neighbours.
+    struct Piece {
+        double from, to;
+        int trapAt; // the index of the trap's segment within the piece, -1 for the feed
+    };
+    std::vector<Piece> pieces = {{0.0, fine * (0.5 + grid.neighbours), -1}};
     double place = 0, total = 0;
     for (int i = 0; i < n; ++i)
         total += sections[i];
     for (int i = 0; i + 1 < n; ++i) {
         place += sections[i];
-        fixed.push_back({place - half, place + half});
+        double reach = fine * (0.5 + grid.neighbours);
+        pieces.push_back({place - reach, place + reach, grid.neighbours});
     }
     ends->assign(1, 0.0);
     trapSegments->clear();
-    for (size_t i = 0; i < fixed.size(); ++i) {
-        if (i > 0)
-            trapSegments->push_back(ends->size() - 1);
-        ends->push_back(fixed[i].second);
-        double from = fixed[i].second;
-        double to = i + 1 < fixed.size() ? fixed[i + 1].first : total;
-        // Segments grow by half again from each end of the gap up to the longest, and the
-        // middle is shared out evenly.
-        std::vector<double> grown;
-        double size = NEC_TRAP_SEGMENT, rest = to - from;
-        while (true) {
-            size = std::min(size * 1.5, longest);
-            if (rest < 4 * size || size >= longest)
-                break;
-            grown.push_back(size);
-            rest -= 2 * size;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        if (piece.trapAt < 0) {
+            double at = fine / 2;
+            ends->push_back(at);
+            for (int k = 0; k < grid.neighbours; ++k)
+                ends->push_back(at += fine);
+        } else {
+            for (int k = 0; k <= 2 * grid.neighbours; ++k) {
+                if (k == piece.trapAt)
+                    trapSegments->push_back(ends->size() - 1);
+                ends->push_back(piece.from + fine * (k + 1));
+            }
         }
-        int middle = std::max(1, (int)std::ceil(rest / longest - 1e-9));
-        double at = from;
-        for (double s : grown)
-            ends->push_back(at += s);
-        for (int k = 1; k <= middle; ++k)
-            ends->push_back(at + rest * k / middle);
-        at += rest;
-        for (size_t k = grown.size(); k-- > 0;)
-            ends->push_back(at += grown[k]);
-        ends->back() = to;
+        ends->back() = piece.to;
+        double to = i + 1 < pieces.size() ? pieces[i + 1].from : total;
+        double at = piece.to;
+        for (double size : FillGap(to - piece.to, fine, grid))
+            ends->push_back(at += size);
+        if (to - piece.to > 1e-9)
+            ends->back() = to;
     }
 }
+
+namespace {
 
 std::string Fixed(double value, int decimals) {
     char text[64];
@@ -148,38 +198,19 @@ bool WriteFile(const std::string& name, const std::string& text) {
     return fclose(file) == 0 && ok;
 }
 
-// The two neighbouring points of a sweep between which the reactance rises through zero,
-// the rise nearest target (MHz) by linear interpolation; false when there is none.
-bool Bracket(const std::vector<NecPoint>& points, double target, NecPoint* below, NecPoint* above) {
-    bool found = false;
-    double best = 0;
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-        const NecPoint& a = points[i];
-        const NecPoint& b = points[i + 1];
-        if (!(a.im <= 0 && b.im > 0))
-            continue;
-        double f = a.mhz - a.im * (b.mhz - a.mhz) / (b.im - a.im);
-        if (!found || std::fabs(f - target) < std::fabs(best - target)) {
-            best = f;
-            *below = a;
-            *above = b;
-            found = true;
-        }
-    }
-    return found;
-}
-
 } // namespace
 
 bool NecAvailable() {
     return !ProgramPath().empty();
 }
 
-std::string NecDeck(const PlanInput* input, const double* sections, double firstMhz, double stepMhz,
-                    int count) {
+namespace {
+
+// The deck up to its frequencies: the wires, the ground, the loads and the source.
+std::string DeckStructure(const PlanInput* input, const double* sections, const NecGrid& grid) {
     std::vector<double> ends;
     std::vector<size_t> trapSegments;
-    Segments(input, sections, &ends, &trapSegments);
+    NecSegments(input, sections, grid, &ends, &trapSegments);
     bool ground = input->height > 0;
     double z = ground ? input->height : 0.0;
     std::string radius = Exponent(input->wireRadius);
@@ -210,9 +241,40 @@ std::string NecDeck(const PlanInput* input, const double* sections, double first
                    : "GE 0\n";
     deck += "LD 5 0 0 0 5.8E7\n" + loads;
     deck += "EX 0 1 1 0 1 0\nPT -1\n";
-    deck += "FR 0 " + std::to_string(count) + " 0 0 " + Fixed(firstMhz, 6) + " " +
-            Fixed(stepMhz, 6) + "\nXQ\nEN\n";
     return deck;
+}
+
+} // namespace
+
+std::string NecDeck(const PlanInput* input, const double* sections, const NecGrid& grid,
+                    double firstMhz, double stepMhz, int count) {
+    return DeckStructure(input, sections, grid) + "FR 0 " + std::to_string(count) + " 0 0 " +
+           Fixed(firstMhz, 6) + " " + Fixed(stepMhz, 6) + "\nXQ\nEN\n";
+}
+
+std::string NecDeckAt(const PlanInput* input, const double* sections, const NecGrid& grid,
+                      const std::vector<double>& mhz) {
+    std::string deck = DeckStructure(input, sections, grid);
+    for (double f : mhz)
+        deck += "FR 0 1 0 0 " + Fixed(f, 7) + " 0\nXQ\n";
+    return deck + "EN\n";
+}
+
+bool NecDeckFrequencies(const std::string& deck, std::vector<double>* mhz) {
+    mhz->clear();
+    for (size_t at = 0; (at = deck.find("FR ", at)) != std::string::npos; at += 3) {
+        if (at > 0 && deck[at - 1] != '\n')
+            continue;
+        int type, count, zero1, zero2;
+        double first, step;
+        if (sscanf(deck.c_str() + at + 3, "%d %d %d %d %lf %lf", &type, &count, &zero1, &zero2,
+                   &first, &step) != 6 ||
+            count < 1 || count > 10000)
+            return false;
+        for (int k = 0; k < count; ++k)
+            mhz->push_back(first + k * step);
+    }
+    return !mhz->empty();
 }
 
 void StartNecOutput(NecOutput* output) {
@@ -312,14 +374,6 @@ bool ReadNecFile(const std::string& name, unsigned long long limit, NecOutput* o
     return ok;
 }
 
-// The sweep of a deck's FR card: how many frequencies, from which, in which steps (MHz).
-bool DeckSweep(const std::string& deck, int* count, double* first, double* step) {
-    size_t at = deck.find("\nFR ");
-    int type, zero1, zero2;
-    return at != std::string::npos && sscanf(deck.c_str() + at + 4, "%d %d %d %d %lf %lf", &type,
-                                             count, &zero1, &zero2, first, step) == 6;
-}
-
 NecLimits Limits() {
     NecLimits limits = {NEC_SECONDS, NEC_MEMORY_BYTES, NEC_OUTPUT_BYTES};
     // A shorter time for the tests' stand-ins that never end.
@@ -333,44 +387,65 @@ NecLimits Limits() {
     return limits;
 }
 
-// Whether the points are the sweep's frequencies, every one.
-bool WholeSweep(const std::vector<NecPoint>& points, int count, double first, double step,
-                std::string* error) {
-    if ((int)points.size() != count) {
-        *error = NEC_PROGRAM "'s output ends after " + std::to_string(points.size()) + " of " +
-                 std::to_string(count) + " frequencies";
+// Whether the points are the deck's frequencies, every one; each point then takes the
+// frequency asked for, which nec2c prints with five figures only.
+bool WholeSweep(std::vector<NecPoint>* points, const std::vector<double>& mhz, std::string* error) {
+    if (points->size() != mhz.size()) {
+        *error = NEC_PROGRAM "'s output ends after " + std::to_string(points->size()) + " of " +
+                 std::to_string(mhz.size()) + " frequencies";
         return false;
     }
-    for (int i = 0; i < count; ++i) {
-        double want = first + i * step;
-        // nec2c prints the frequency with five figures.
-        if (!(std::fabs(points[i].mhz - want) <= want * 1e-4)) {
-            *error = NEC_PROGRAM " answered for " + Fixed(points[i].mhz, 4) + " MHz, not " +
+    for (size_t i = 0; i < mhz.size(); ++i) {
+        double want = mhz[i];
+        if (!(std::fabs((*points)[i].mhz - want) <= want * 1e-4)) {
+            *error = NEC_PROGRAM " answered for " + Fixed((*points)[i].mhz, 4) + " MHz, not " +
                      Fixed(want, 4) + " MHz";
             return false;
         }
+        (*points)[i].mhz = want;
     }
     return true;
+}
+
+int Processors() {
+#ifdef _WIN32
+    return 1;
+#else
+    long count = sysconf(_SC_NPROCESSORS_ONLN);
+    return count < 1 ? 1 : count > 64 ? 64 : (int)count;
+#endif
 }
 
 } // namespace
 
 bool RunNec(const std::string& deck, std::vector<NecPoint>* points, std::string* error) {
-    int segments = NecSegmentCount(deck);
-    if (segments > NEC_MAX_SEGMENTS) {
-        *error = "the model would have " + std::to_string(segments) + " segments, more than the " +
-                 std::to_string(NEC_MAX_SEGMENTS) + " that " NEC_PROGRAM " is given";
+    std::vector<std::vector<NecPoint>> all;
+    if (!RunNecAll({deck}, &all, error))
         return false;
+    *points = all[0];
+    return true;
+}
+
+bool RunNecAll(const std::vector<std::string>& decks, std::vector<std::vector<NecPoint>>* points,
+               std::string* error, NecStats* stats) {
+    points->assign(decks.size(), {});
+    std::vector<std::vector<double>> mhz(decks.size());
+    for (size_t i = 0; i < decks.size(); ++i) {
+        int segments = NecSegmentCount(decks[i]);
+        if (segments > NEC_MAX_SEGMENTS) {
+            *error = "the model would have " + std::to_string(segments) +
+                     " segments, more than the " + std::to_string(NEC_MAX_SEGMENTS) +
+                     " that " NEC_PROGRAM " is given";
+            return false;
+        }
+        if (!NecDeckFrequencies(decks[i], &mhz[i])) {
+            *error = "the NEC-2 deck has no frequency";
+            return false;
+        }
     }
     std::string program = ProgramPath();
     if (program.empty()) {
         *error = NEC_PROGRAM " is not on the PATH (Debian package " NEC_PROGRAM ")";
-        return false;
-    }
-    int count = 0;
-    double first = 0, step = 0;
-    if (!DeckSweep(deck, &count, &first, &step)) {
-        *error = "the NEC-2 deck has no sweep";
         return false;
     }
     NecLimits limits = Limits();
@@ -378,105 +453,251 @@ bool RunNec(const std::string& deck, std::vector<NecPoint>* points, std::string*
     HeldStops held;
     HoldStops(&held);
     int stop = 0;
-    std::string dir = MakeWorkFolder();
-    if (dir.empty()) {
-        *error = std::string("cannot make a folder for the NEC-2 deck: ") + strerror(errno);
-        ReleaseStops(&held, 0);
-        return false;
-    }
-    std::string in = dir + "/plan.nec", out = dir + "/plan.out";
-    bool ok = WriteFile(in, deck);
-    if (!ok)
-        *error = "cannot write the NEC-2 deck " + in + ": " + strerror(errno);
-    ok = ok && RunBounded(&held, program, in, out, limits, &stop, error);
-    NecOutput output;
-    StartNecOutput(&output);
-    ok = ok && ReadNecFile(out, limits.outputBytes, &output, error);
-    remove(in.c_str());
-    remove(out.c_str());
-    rmdir(dir.c_str());
-    ReleaseStops(&held, stop);
-    if (!ok)
-        return false;
-    if (output.notANumber) {
-        *error = NEC_PROGRAM " gave a feed impedance that is not a number" +
-                 (std::isfinite(output.badMhz) ? " at " + Fixed(output.badMhz, 4) + " MHz"
-                                               : std::string());
-        return false;
-    }
-    *points = output.points;
-    if (points->empty()) {
-        *error = NEC_PROGRAM " gave no feed impedance";
-        return false;
-    }
-    return WholeSweep(*points, count, first, step, error);
-}
-
-bool NecResonance(const PlanInput* input, const double* sections, int band, double* mhz,
-                  double* resistance, std::string* error) {
-    double target = input->bands[band] / 1e6;
-    *mhz = 0;
-    // A sweep over 4 % either side finds the rise; single frequencies then close in on it
-    // (regula falsi, the Illinois way: a side kept twice has its reactance halved).
-    std::vector<NecPoint> points;
-    if (!RunNec(NecDeck(input, sections, target * 0.96, target * 0.005, 17), &points, error))
-        return false;
-    NecPoint below = {0, 0, 0}, above = {0, 0, 0};
-    if (!Bracket(points, target, &below, &above))
-        return true;
-    double belowIm = below.im, aboveIm = above.im;
-    int kept = 0; // +1: below kept last time, -1: above
-    NecPoint at = below;
-    for (int step = 0; step < 12; ++step) {
-        double f = below.mhz - belowIm * (above.mhz - below.mhz) / (aboveIm - belowIm);
-        if (!RunNec(NecDeck(input, sections, f, 0, 1), &points, error))
-            return false;
-        at = points[0];
-        at.mhz = f;
-        if (std::fabs(above.mhz - below.mhz) < target * 1e-7 || at.im == 0)
+    std::vector<std::string> dirs;
+    std::vector<NecJob> jobs;
+    bool ok = true;
+    for (size_t i = 0; i < decks.size() && ok; ++i) {
+        std::string dir = MakeWorkFolder();
+        if (dir.empty()) {
+            *error = std::string("cannot make a folder for the NEC-2 deck: ") + strerror(errno);
+            ok = false;
             break;
-        if (at.im < 0) {
-            below = at;
-            belowIm = at.im;
-            aboveIm = kept == -1 ? aboveIm / 2 : aboveIm;
-            kept = -1;
-        } else {
-            above = at;
-            aboveIm = at.im;
-            belowIm = kept == 1 ? belowIm / 2 : belowIm;
-            kept = 1;
         }
-        if (std::fabs(at.im) < 1e-4)
-            break;
+        dirs.push_back(dir);
+        NecJob job = {dir + "/plan.nec", dir + "/plan.out", false, ""};
+        if (!WriteFile(job.in, decks[i])) {
+            *error = "cannot write the NEC-2 deck " + job.in + ": " + strerror(errno);
+            ok = false;
+        }
+        jobs.push_back(job);
     }
-    *mhz = at.mhz;
-    *resistance = at.re;
+    int mostAtOnce = 0;
+    ok = ok && RunBoundedAll(&held, program, &jobs, Processors(), limits, &stop, &mostAtOnce);
+    if (stop != 0)
+        *error = "stopped";
+    std::vector<NecOutput> outputs(jobs.size());
+    for (size_t i = 0; i < jobs.size() && ok; ++i) {
+        if (!jobs[i].ok) {
+            *error = jobs[i].error;
+            ok = false;
+            break;
+        }
+        StartNecOutput(&outputs[i]);
+        ok = ReadNecFile(jobs[i].out, limits.outputBytes, &outputs[i], error);
+    }
+    for (size_t i = 0; i < dirs.size(); ++i) {
+        remove((dirs[i] + "/plan.nec").c_str());
+        remove((dirs[i] + "/plan.out").c_str());
+        rmdir(dirs[i].c_str());
+    }
+    ReleaseStops(&held, stop);
+    if (stats != nullptr) {
+        stats->runs += (int)jobs.size();
+        for (const std::vector<double>& f : mhz)
+            stats->frequencies += (int)f.size();
+        stats->mostAtOnce = std::max(stats->mostAtOnce, mostAtOnce);
+    }
+    if (!ok)
+        return false;
+    for (size_t i = 0; i < decks.size(); ++i) {
+        const NecOutput& output = outputs[i];
+        if (output.notANumber) {
+            *error = NEC_PROGRAM " gave a feed impedance that is not a number" +
+                     (std::isfinite(output.badMhz) ? " at " + Fixed(output.badMhz, 4) + " MHz"
+                                                   : std::string());
+            return false;
+        }
+        (*points)[i] = output.points;
+        if ((*points)[i].empty()) {
+            *error = NEC_PROGRAM " gave no feed impedance";
+            return false;
+        }
+        if (!WholeSweep(&(*points)[i], mhz[i], error))
+            return false;
+    }
     return true;
 }
 
-bool RefineWithNec(const PlanInput* input, const PlanResult* result, double* sections,
-                   double tolerance, int maxRounds, int* rounds, double* resonances,
+namespace {
+
+// One band's search for its resonance within a round: the points computed with the
+// round's sections, and where it stands.
+struct BandSearch {
+    std::vector<NecPoint> points;
+    std::vector<double> next; // the frequencies of its next run
+    bool done;
+    bool swept; // a sweep was needed: the secant steps went astray
+    double resonance;
+};
+
+// The secant's zero of the reactance through the two points; NaN when it does not rise.
+double SecantZero(const NecPoint& a, const NecPoint& b) {
+    if (!(b.mhz != a.mhz))
+        return NAN;
+    double slope = (b.im - a.im) / (b.mhz - a.mhz);
+    if (!(slope > 0))
+        return NAN;
+    return b.mhz - b.im / slope;
+}
+
+// Where the reactance rises through zero between two neighbouring points, nearest target
+// (linear interpolation); false when it nowhere does.
+bool Bracket(const std::vector<NecPoint>& points, double target, NecPoint* below, NecPoint* above) {
+    bool found = false;
+    double best = 0;
+    std::vector<NecPoint> sorted = points;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const NecPoint& a, const NecPoint& b) { return a.mhz < b.mhz; });
+    for (size_t i = 0; i + 1 < sorted.size(); ++i) {
+        const NecPoint& a = sorted[i];
+        const NecPoint& b = sorted[i + 1];
+        if (!(a.im <= 0 && b.im > 0))
+            continue;
+        double f = a.mhz - a.im * (b.mhz - a.mhz) / (b.im - a.im);
+        if (!found || std::fabs(f - target) < std::fabs(best - target)) {
+            best = f;
+            *below = a;
+            *above = b;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// The two points nearest f, the nearer first.
+void Nearest(const std::vector<NecPoint>& points, double f, NecPoint* a, NecPoint* b) {
+    std::vector<NecPoint> sorted = points;
+    std::sort(sorted.begin(), sorted.end(), [f](const NecPoint& x, const NecPoint& y) {
+        return std::fabs(x.mhz - f) < std::fabs(y.mhz - f);
+    });
+    *a = sorted[0];
+    *b = sorted.size() > 1 ? sorted[1] : sorted[0];
+}
+
+// A sweep of 6 % either side of the band in 1 % steps: where the secant cannot start.
+std::vector<double> SearchSweep(double target) {
+    std::vector<double> mhz;
+    for (int k = -6; k <= 6; ++k)
+        mhz.push_back(target * (1 + 0.01 * k));
+    return mhz;
+}
+
+// Takes the band's newest points into its search: done with its resonance, or the
+// frequencies of its next run.
+void Advance(BandSearch* search, double target, double slope) {
+    const std::vector<NecPoint>& points = search->points;
+    const double close = target * 2e-6; // 28 Hz at 14 MHz
+    double zero = NAN;
+    NecPoint a, b;
+    Nearest(points, points.back().mhz, &a, &b);
+    if (points.size() == 1) {
+        if (slope > 0)
+            zero = a.mhz - a.im / slope;
+    } else {
+        zero = SecantZero(b, a);
+        NecPoint below, above;
+        // Across a bracket the step stays inside it (or the secant went astray).
+        if (Bracket(points, target, &below, &above) && !(zero >= below.mhz && zero <= above.mhz))
+            zero = below.mhz - below.im * (above.mhz - below.mhz) / (above.im - below.im);
+    }
+    if (!std::isfinite(zero) || std::fabs(zero / target - 1) > 0.06) {
+        // The secant went astray: a sweep, once, then the rise it brackets.
+        if (!search->swept) {
+            search->swept = true;
+            search->next = SearchSweep(target);
+            return;
+        }
+        NecPoint below, above;
+        if (!Bracket(points, target, &below, &above)) {
+            search->done = true;
+            search->resonance = 0;
+            return;
+        }
+        zero = below.mhz - below.im * (above.mhz - below.mhz) / (above.im - below.im);
+    }
+    if (std::fabs(zero - a.mhz) < close || points.size() >= 24) {
+        search->done = true;
+        search->resonance = zero;
+        return;
+    }
+    search->next = {zero};
+}
+
+// The feed impedance at f from the points: linear through the two nearest.
+NecPoint Interpolated(const std::vector<NecPoint>& points, double f) {
+    NecPoint a, b;
+    Nearest(points, f, &a, &b);
+    if (a.mhz == b.mhz)
+        return {f, a.re, a.im};
+    double t = (f - a.mhz) / (b.mhz - a.mhz);
+    return {f, a.re + t * (b.re - a.re), a.im + t * (b.im - a.im)};
+}
+
+} // namespace
+
+bool RefineWithNec(const PlanInput* input, const PlanResult* result, const NecGrid& grid,
+                   double* sections, double tolerance, int maxRounds, NecRefined* refined,
                    std::string* error) {
     int n = input->bandCount;
     PlanResult at = *result;
     for (int i = 0; i < n; ++i)
         at.sections[i] = sections[i];
-    for (*rounds = 0;; ++*rounds) {
+    *refined = NecRefined();
+    double slopes[PLAN_MAX_BANDS];
+    for (int b = 0; b < n; ++b)
+        slopes[b] = NAN;
+    for (refined->rounds = 0;; ++refined->rounds) {
+        // Every band starts where the model puts it: at its frequency, the plan's aim. With
+        // the reactance's slope of the round before, one point; else two, 0.4 % apart.
+        BandSearch searches[PLAN_MAX_BANDS];
+        for (int b = 0; b < n; ++b) {
+            double target = input->bands[b] / 1e6;
+            searches[b] = BandSearch();
+            searches[b].next = {target};
+            if (!(slopes[b] > 0))
+                searches[b].next.push_back(target * 1.004);
+        }
+        while (true) {
+            std::vector<std::string> decks;
+            std::vector<int> owners;
+            for (int b = 0; b < n; ++b) {
+                if (!searches[b].done) {
+                    decks.push_back(NecDeckAt(input, at.sections, grid, searches[b].next));
+                    owners.push_back(b);
+                }
+            }
+            if (decks.empty())
+                break;
+            std::vector<std::vector<NecPoint>> points;
+            if (!RunNecAll(decks, &points, error, &refined->stats))
+                return false;
+            for (size_t k = 0; k < owners.size(); ++k) {
+                int b = owners[k];
+                BandSearch& search = searches[b];
+                refined->frequencies[b] += (int)points[k].size();
+                search.points.insert(search.points.end(), points[k].begin(), points[k].end());
+                Advance(&search, input->bands[b] / 1e6, slopes[b]);
+            }
+        }
         double worst = 0;
         for (int b = 0; b < n; ++b) {
-            double r;
-            if (!NecResonance(input, at.sections, b, &resonances[b], &r, error))
-                return false;
-            if (resonances[b] == 0) {
-                *error = "NEC-2 finds no resonance within 4 % of " +
-                         Fixed(input->bands[b] / 1e6, 3) + " MHz";
+            double target = input->bands[b] / 1e6;
+            const BandSearch& search = searches[b];
+            if (search.resonance == 0) {
+                *error = "NEC-2 finds no resonance within 6 % of " + Fixed(target, 3) + " MHz";
                 return false;
             }
-            worst = std::max(worst, std::fabs(resonances[b] * 1e6 / input->bands[b] - 1));
+            refined->resonances[b] = search.resonance;
+            refined->atBand[b] = Interpolated(search.points, target);
+            NecPoint p, q;
+            Nearest(search.points, search.resonance, &p, &q);
+            double slope = p.mhz != q.mhz ? (p.im - q.im) / (p.mhz - q.mhz) : NAN;
+            slopes[b] = slope > 0 ? slope : NAN;
+            worst = std::max(worst, std::fabs(search.resonance / target - 1));
         }
         if (worst <= tolerance)
             break;
-        if (*rounds == maxRounds) {
+        if (refined->rounds == maxRounds) {
             *error = "NEC-2 puts a band " + Fixed(worst * 100, 3) + " % off after " +
                      std::to_string(maxRounds) + " rounds";
             return false;
@@ -485,7 +706,7 @@ bool RefineWithNec(const PlanInput* input, const PlanResult* result, double* sec
         // the cuts follow from the feed outwards.
         double cut[PLAN_MAX_BANDS];
         for (int b = 0; b < n; ++b) {
-            double need = input->bands[b] - resonances[b] * 1e6; // Hz the band must rise
+            double need = input->bands[b] - refined->resonances[b] * 1e6; // Hz to rise
             for (int s = 0; s < b; ++s)
                 need -= Sensitivity(input, &at, b, s) * cut[s];
             double own = Sensitivity(input, &at, b, b);
@@ -497,10 +718,11 @@ bool RefineWithNec(const PlanInput* input, const PlanResult* result, double* sec
         }
         for (int s = 0; s < n; ++s) {
             at.sections[s] -= cut[s];
-            if (!(at.sections[s] >= NEC_SHORTEST_SECTION)) {
+            double shortest = NecShortestSection(input->wireRadius);
+            if (!(at.sections[s] >= shortest)) {
                 *error = "refining with NEC-2 would leave section " + std::to_string(s + 1) +
                          " (band " + Fixed(input->bands[s] / 1e6, 3) + " MHz) shorter than " +
-                         Fixed(NEC_SHORTEST_SECTION, 2) + " m";
+                         Fixed(shortest, 2) + " m";
                 return false;
             }
         }

@@ -9,11 +9,29 @@
 
 // The program that is run, looked for on the PATH.
 #define NEC_PROGRAM "nec2c"
-// Each trap sits on a segment of its own this long (m).
-#define NEC_TRAP_SEGMENT 0.05
-// The shortest section (m): the trap's segment, and as much wire again between it and what
-// comes before and after it.
-#define NEC_SHORTEST_SECTION (2 * NEC_TRAP_SEGMENT)
+
+// How a deck cuts the wire into segments. The feed and each trap sit on a segment fine long
+// with neighbours segments of exactly that length on either side: NEC-2 reads a load or a
+// source right only where its segment is as long as those beside it, and a trap on a
+// segment t long acts as a trap t long, so fine is kept short. From there the segments grow
+// by at most growth from one to the next, up to longest, and each gap's middle is shared
+// out evenly (no odd short segment is left over).
+struct NecGrid {
+    double fine;    // m
+    int neighbours; // segments of length fine on either side of the feed's and each trap's
+    double growth;  // the most a segment may be longer than the one before it
+    double longest; // m
+};
+
+// The rules the checks follow (docs/nec-deck.md tells how they were found): fine 1 cm but at
+// least 12 wire radii, two neighbours, growth 1.2 and longest a sixtieth of the highest
+// band's wavelength, divided by density (1 or more) for a finer deck: every wire's segments
+// multiplied, the feed's and the traps' own kept.
+NecGrid NecDefaultGrid(const PlanInput* input, int density);
+
+// The shortest section (m) a deck of wire of this radius can hold: the feed's or a trap's
+// segment and its neighbours at both ends and some wire between them; 10 cm at least.
+double NecShortestSection(double wireRadius);
 
 // The bounds of one run of nec2c. Its matrix grows with the square of the segments and its
 // time with the cube: 1000 segments take a second or so for each frequency and 20 MB.
@@ -30,13 +48,33 @@ struct NecPoint {
 // True when nec2c is on the PATH.
 bool NecAvailable();
 
+// The segment ends along one arm, from the middle of the feed segment (0) to the wire's end,
+// and for each trap the index of its segment (segment i runs from ends[i] to ends[i + 1]).
+void NecSegments(const PlanInput* input, const double* sections, const NecGrid& grid,
+                 std::vector<double>* ends, std::vector<size_t>* trapSegments);
+
 // The deck of the dipole planned with sections (m, from the feed outwards) for input: copper
-// wire, each trap a parallel RLC load on a segment of its own, segments no longer than a
-// sixtieth of the highest band's wavelength and graded from the feed and the traps; average
+// wire cut into segments by grid, each trap a parallel RLC load on its segment; average
 // ground by Sommerfeld-Norton at input's height, free space without one. It sweeps count
 // frequencies from firstMhz in steps of stepMhz.
-std::string NecDeck(const PlanInput* input, const double* sections, double firstMhz, double stepMhz,
-                    int count);
+std::string NecDeck(const PlanInput* input, const double* sections, const NecGrid& grid,
+                    double firstMhz, double stepMhz, int count);
+
+// The same deck at the frequencies mhz, each on an FR card of its own.
+std::string NecDeckAt(const PlanInput* input, const double* sections, const NecGrid& grid,
+                      const std::vector<double>& mhz);
+
+// The frequencies (MHz) of a deck's FR cards, in order; false when it has none or one does
+// not read.
+bool NecDeckFrequencies(const std::string& deck, std::vector<double>* mhz);
+
+// How much NEC-2 work was done: runs of nec2c, the frequencies they computed, and the most
+// that ran at once.
+struct NecStats {
+    int runs;
+    int frequencies;
+    int mostAtOnce;
+};
 
 // Runs nec2c on deck and reads the feed impedance at each frequency; false, with the reason
 // in error, when it cannot be run, fails, outgrows a limit, or gives a number that is not
@@ -44,6 +82,12 @@ std::string NecDeck(const PlanInput* input, const double* sections, double first
 // folder of their own, removed before it returns, also when a stop (Ctrl+C, SIGTERM) comes
 // meanwhile: trapplan then ends as that stop ends it.
 bool RunNec(const std::string& deck, std::vector<NecPoint>* points, std::string* error);
+
+// RunNec for each deck, as many at once as there are processors, each in a folder of its
+// own; points[i] receives deck i's. False, with the first reason, when any fails. stats,
+// when given, is added to.
+bool RunNecAll(const std::vector<std::string>& decks, std::vector<std::vector<NecPoint>>* points,
+               std::string* error, NecStats* stats = nullptr);
 
 // What is read from nec2c's output, a line at a time.
 struct NecOutput {
@@ -65,16 +109,23 @@ std::vector<NecPoint> ReadNecOutput(const std::string& text);
 // The number of wires, each one segment, in a deck of NecDeck's.
 int NecSegmentCount(const std::string& deck);
 
-// Where NEC-2's feed reactance of the plan on band rises through zero nearest the band's
-// frequency, within 4 % of it (MHz, 0 when there is none), and the resistance there.
-bool NecResonance(const PlanInput* input, const double* sections, int band, double* mhz,
-                  double* resistance, std::string* error);
+// What RefineWithNec found: the rounds run, and for each band NEC-2's last resonance (MHz),
+// its feed impedance at the band's frequency (taken from the two points nearest it) and how
+// many frequencies were computed for it.
+struct NecRefined {
+    int rounds;
+    double resonances[PLAN_MAX_BANDS];
+    NecPoint atBand[PLAN_MAX_BANDS];
+    int frequencies[PLAN_MAX_BANDS];
+    NecStats stats;
+};
 
 // Refines sections (m) until NEC-2 puts every band within tolerance (a fraction) of its
-// frequency: each round measures every band's resonance and takes a Newton step with the
-// model's sensitivities. rounds receives the number of rounds run and resonances (MHz) the
-// last ones measured. False, with the reason in error, when nec2c fails, a band has no
-// resonance or the rounds run out.
-bool RefineWithNec(const PlanInput* input, const PlanResult* result, double* sections,
-                   double tolerance, int maxRounds, int* rounds, double* resonances,
+// frequency. Each round finds every band's resonance with secant steps on NEC-2's reactance
+// (from two points at the band, or one with the slope of the round before), the bands'
+// runs side by side, then takes a Newton step on the sections with the model's
+// sensitivities. False, with the reason in error, when nec2c fails, a band has no
+// resonance within 6 % or the rounds run out.
+bool RefineWithNec(const PlanInput* input, const PlanResult* result, const NecGrid& grid,
+                   double* sections, double tolerance, int maxRounds, NecRefined* refined,
                    std::string* error);

@@ -27,7 +27,8 @@ namespace {
 const char kVersion[] = QUORVIN_VERSION_TEXT("trapplan");
 
 const char kUsage[] =
-    "Usage: trapplan [--metric] [--csv] [--svg FILE] [--nec] [--power W]\n"
+    "Usage: trapplan [--metric] [--csv] [--svg FILE] [--nec] [--nec-density K]\n"
+    "                [--nec-deck FILE] [--power W]\n"
     "                [--cable NAME | --coax D --cap C] [--form D] [--trap L,C]...\n"
     "                [--trap-shift PCT] [--awg N | --wire-mm D] [--height H] [--q Q] BAND...\n"
     "       trapplan --help | --version\n"
@@ -35,7 +36,8 @@ const char kUsage[] =
     "Plans a multi-band trap dipole: one trap in each arm for every band but the lowest,\n"
     "and the wire sections between them. BANDs are in MHz, from 1.8 to 54, in any order;\n"
     "one band is a plain dipole. Lengths are per arm, from the feed outwards; section i\n"
-    "sets band i, the highest band first; each section is at least 0.1 m long.\n"
+    "sets band i, the highest band first; each section is at least 0.1 m long (72 wire\n"
+    "radii for wire thicker than 1.67 mm).\n"
     "\n"
     "Options:\n"
     "  --metric         cm and pF per metre for the cable and form, metres for the wire\n"
@@ -49,6 +51,10 @@ const char kUsage[] =
     "                   sections, NEC-2's resonances and SWR. Each run of nec2c may take\n"
     "                   300 s (TRAPPLAN_NEC_SECONDS in the environment shortens it), 1 GB\n"
     "                   of memory, 16 MB of output and a model of 1000 segments\n"
+    "  --nec-density K  K times as many segments on every wire in NEC-2, 1 to 8 (default\n"
+    "                   1), to see that NEC-2's figures have converged\n"
+    "  --nec-deck FILE  write the plan's NEC-2 deck (refined, with --nec) at each band's\n"
+    "                   frequency to FILE, for other NEC-2 programs\n"
     "  --cable NAME     the cable from the cable table coaxtype.tbl: the start of its\n"
     "                   name, letters in either case; the table is the current\n"
     "                   directory's, else the one in ~/.config/quorvin, else the one\n"
@@ -95,6 +101,8 @@ struct Options {
     bool csv = false;
     const char* svg = nullptr;
     bool nec = false;
+    int necDensity = 1;
+    const char* necDeck = nullptr;
     const char* cable = nullptr;
     double coax = 0, cap = 0, form = 0;
     bool haveCoax = false, haveCap = false, haveForm = false, haveShift = false;
@@ -193,16 +201,16 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
             o->csv = true;
         } else if (strcmp(arg, "--nec") == 0) {
             o->nec = true;
-        } else if (strcmp(arg, "--svg") == 0) {
+        } else if (strcmp(arg, "--svg") == 0 || strcmp(arg, "--nec-deck") == 0) {
             if (i + 1 >= argc)
                 return UsageError("%s needs a value", arg);
-            o->svg = argv[++i];
+            (strcmp(arg, "--svg") == 0 ? o->svg : o->necDeck) = argv[++i];
         } else if (strcmp(arg, "--cable") == 0 || strcmp(arg, "--coax") == 0 ||
                    strcmp(arg, "--cap") == 0 || strcmp(arg, "--form") == 0 ||
                    strcmp(arg, "--trap") == 0 || strcmp(arg, "--trap-shift") == 0 ||
                    strcmp(arg, "--awg") == 0 || strcmp(arg, "--wire-mm") == 0 ||
                    strcmp(arg, "--height") == 0 || strcmp(arg, "--q") == 0 ||
-                   strcmp(arg, "--power") == 0) {
+                   strcmp(arg, "--power") == 0 || strcmp(arg, "--nec-density") == 0) {
             const char* text = value(arg);
             if (text == nullptr)
                 return UsageError("%s needs a value", arg);
@@ -246,6 +254,13 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
                 o->heightText = text;
             } else if (strcmp(arg, "--q") == 0) {
                 ok = ReadWithin("the traps' Q", text, 10, 1000, "10 and 1000", &o->q);
+            } else if (strcmp(arg, "--nec-density") == 0) {
+                double k;
+                ok = ReadValue("the NEC-2 density", text, false, &k);
+                if (ok && !(k >= 1 && k <= 8 && k == std::floor(k)))
+                    return Fail("the NEC-2 density must be a whole number from 1 to 8: '%s'",
+                                Shown(text).c_str());
+                o->necDensity = (int)k;
             } else {
                 ok = ReadWithin("the power", text, 1, 10000, "1 and 10000 W", &o->power);
             }
@@ -302,6 +317,7 @@ struct Plan {
     std::vector<TrapRow> traps;
     bool nec = false;
     int necRounds = 0;
+    NecStats necStats = {0, 0, 0};
     std::vector<NecBand> necBands;
 };
 
@@ -390,56 +406,73 @@ int MakePlan(const Options& o, Plan* plan) {
     // A trap needs wire on either side of it: a shorter section would be a trap on a trap.
     double perMetre = o.metric ? 1.0 : FEET_PER_METRE;
     const char* unit = o.metric ? "m" : "ft";
+    double shortest = NecShortestSection(in.wireRadius);
     for (int i = 0; i < n; ++i) {
-        if (!(r.sections[i] >= NEC_SHORTEST_SECTION))
+        if (!(r.sections[i] >= shortest))
             return Fail("no section can reach the band %s MHz: its section would be %s %s long, "
                         "shorter than the %s %s a section needs beside its traps%s",
                         Number(bands[i], 3).c_str(), Number(r.sections[i] * perMetre, 3).c_str(),
-                        unit, Number(NEC_SHORTEST_SECTION * perMetre, 3).c_str(), unit,
+                        unit, Number(shortest * perMetre, 3).c_str(), unit,
                         i > 0 ? (" (too close to " + Number(bands[i - 1], 3) + " MHz?)").c_str()
                               : "");
     }
     return 0;
 }
 
-// Refines the plan's sections in NEC-2 and sweeps each band there; false, with the message,
-// when NEC-2 cannot be run or does not settle.
-bool CheckWithNec(Plan* plan) {
+// Refines the plan's sections in NEC-2, and with a picture sweeps each band there; false,
+// with the message, when NEC-2 cannot be run or does not settle.
+bool CheckWithNec(Plan* plan, int density, bool sweep) {
     PlanInput& in = plan->input;
     PlanResult& r = plan->result;
-    double sections[PLAN_MAX_BANDS], resonances[PLAN_MAX_BANDS];
+    NecGrid grid = NecDefaultGrid(&in, density);
+    double sections[PLAN_MAX_BANDS];
     for (int i = 0; i < in.bandCount; ++i)
         sections[i] = r.sections[i];
     std::string error;
-    if (!RefineWithNec(&in, &r, sections, 0.0005, 6, &plan->necRounds, resonances, &error)) {
+    NecRefined refined;
+    if (!RefineWithNec(&in, &r, grid, sections, 0.0005, 6, &refined, &error)) {
         Fail("NEC-2: %s", error.c_str());
         return false;
     }
     for (int i = 0; i < in.bandCount; ++i)
         r.sections[i] = sections[i];
     plan->nec = true;
+    plan->necRounds = refined.rounds;
+    plan->necStats = refined.stats;
+    for (int b = 0; b < in.bandCount; ++b) {
+        const NecPoint& p = refined.atBand[b];
+        plan->necBands.push_back({refined.resonances[b], p.re, StandingWaveRatio(p.re, p.im), {}});
+    }
+    if (!sweep)
+        return true;
+    std::vector<std::string> decks;
     for (int b = 0; b < in.bandCount; ++b) {
         double target = in.bands[b] / 1e6;
         double step = target * 0.03 / kNecHalfPoints;
-        std::vector<NecPoint> points;
-        if (!RunNec(NecDeck(&in, r.sections, target - kNecHalfPoints * step, step,
-                            2 * kNecHalfPoints + 1),
-                    &points, &error)) {
-            Fail("NEC-2: %s", error.c_str());
-            return false;
+        decks.push_back(NecDeck(&in, r.sections, grid, target - kNecHalfPoints * step, step,
+                                2 * kNecHalfPoints + 1));
+    }
+    std::vector<std::vector<NecPoint>> points;
+    if (!RunNecAll(decks, &points, &error, &plan->necStats)) {
+        Fail("NEC-2: %s", error.c_str());
+        return false;
+    }
+    for (int b = 0; b < in.bandCount; ++b) {
+        for (const NecPoint& p : points[b]) {
+            plan->necBands[b].curve.mhz.push_back(p.mhz);
+            plan->necBands[b].curve.swr.push_back(StandingWaveRatio(p.re, p.im));
         }
-        NecBand band = {resonances[b], 0, 0, {}};
-        for (const NecPoint& p : points) {
-            band.curve.mhz.push_back(p.mhz);
-            band.curve.swr.push_back(StandingWaveRatio(p.re, p.im));
-        }
-        // The middle of the sweep is the band's frequency itself.
-        const NecPoint& middle = points[std::min(points.size() - 1, (size_t)kNecHalfPoints)];
-        band.resistance = middle.re;
-        band.swr = StandingWaveRatio(middle.re, middle.im);
-        plan->necBands.push_back(band);
     }
     return true;
+}
+
+// The deck of the plan (refined, with --nec) at each band's frequency.
+std::string NecDeckOfPlan(const Plan& plan, const Options& o) {
+    std::vector<double> mhz;
+    for (int b = 0; b < plan.input.bandCount; ++b)
+        mhz.push_back(plan.input.bands[b] / 1e6);
+    return NecDeckAt(&plan.input, plan.result.sections, NecDefaultGrid(&plan.input, o.necDensity),
+                     mhz);
 }
 
 // The SVG picture of every band: the model's SWR, and NEC-2's beside it once checked.
@@ -606,8 +639,11 @@ void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& 
                    Number(StandingWaveRatio(re, im), 2) + "\n";
     }
     if (plan.nec) {
-        snprintf(line, sizeof line, "NEC-2 (nec2c; the sections refined in %d round%s):\n",
-                 plan.necRounds, plan.necRounds == 1 ? "" : "s");
+        snprintf(line, sizeof line,
+                 "NEC-2 (nec2c; the sections refined in %d round%s, %d frequencies in %d runs, "
+                 "up to %d at once):\n",
+                 plan.necRounds, plan.necRounds == 1 ? "" : "s", plan.necStats.frequencies,
+                 plan.necStats.runs, plan.necStats.mostAtOnce);
         out += line;
         for (int b = 0; b < n; ++b) {
             const NecBand& nb = plan.necBands[b];
@@ -674,8 +710,9 @@ bool Write(const std::string& out) {
     return true;
 }
 
-// Writes the picture to name whole; false, with the message, when it cannot be.
-bool WritePicture(const char* name, const std::string& svg) {
+// Writes a file (what: "the picture") to name whole; false, with the message, when it
+// cannot be.
+bool WriteWhole(const char* what, const char* name, const std::string& svg) {
     FILE* file = fopen(name, "wb");
     bool ok = file != nullptr && fwrite(svg.data(), 1, svg.size(), file) == svg.size();
     int saved = errno;
@@ -684,7 +721,7 @@ bool WritePicture(const char* name, const std::string& svg) {
         saved = errno;
     }
     if (!ok)
-        fprintf(stderr, "trapplan: cannot write the picture %s: %s\n", Shown(name).c_str(),
+        fprintf(stderr, "trapplan: cannot write %s %s: %s\n", what, Shown(name).c_str(),
                 strerror(saved ? saved : EIO));
     return ok;
 }
@@ -701,7 +738,7 @@ int Run(int argc, char** argv) {
     status = MakePlan(o, &plan);
     if (status != 0)
         return status;
-    if (o.nec && !CheckWithNec(&plan))
+    if (o.nec && !CheckWithNec(&plan, o.necDensity, o.svg != nullptr))
         return 3;
     if (o.haveHeight) {
         double lowest = PLAN_LIGHT_SPEED / plan.input.bands[plan.input.bandCount - 1];
@@ -719,7 +756,9 @@ int Run(int argc, char** argv) {
         AppendText(plan, o, u, out);
     if (!Write(out))
         return 1;
-    if (o.svg != nullptr && !WritePicture(o.svg, Picture(plan, o)))
+    if (o.svg != nullptr && !WriteWhole("the picture", o.svg, Picture(plan, o)))
+        return 1;
+    if (o.necDeck != nullptr && !WriteWhole("the NEC-2 deck", o.necDeck, NecDeckOfPlan(plan, o)))
         return 1;
     return 0;
 }

@@ -8,8 +8,10 @@ Usage: nec_check.py TRAPPLAN
 
 Each plan is made by trapplan --csv, built here as a NEC-2 deck (copper wire, each trap a
 parallel RLC on a 5 cm segment of its own, segments graded from 5 cm at the feed and the
-traps up to a sixtieth of the highest band's wavelength) and swept; the resonance is where
-the feed reactance rises through zero. Exits 77 when nec2c is not installed."""
+traps up to a sixtieth of the highest band's wavelength: the deck the model was calibrated
+on) and swept; the resonance is where the feed reactance rises through zero. After --nec
+the plan is measured in a converged deck of necdeck's instead (docs/nec-deck.md), and the
+NEC-2 work trapplan did is counted. Exits 77 when nec2c is not installed."""
 
 import math
 import os
@@ -17,6 +19,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+import necdeck
 
 C = 299.792458  # m * MHz
 FT = 0.3048000000012192
@@ -195,6 +199,47 @@ def check(trapplan, args, q, radius, height, tolerance, label, cut_check=False):
                     failures.append("%s: band %g, section %d: a 5 cm cut moves NEC-2 %+.2f kHz, "
                                     "the table says %+.2f" % (label, target, s + 1, moved,
                                                               expected))
+    return failures
+
+
+def check_refined(trapplan, args, label, tolerance):
+    """trapplan --nec: at most 10 NEC-2 frequencies a band, at least two nec2c at once where
+    there are two processors, and every band within tolerance (%) of its target in
+    necdeck's converged deck."""
+    failures = []
+    text = subprocess.run([trapplan, "--nec", "--metric"] + args, capture_output=True,
+                          text=True, timeout=600)
+    if text.returncode != 0:
+        return ["%s: trapplan --nec failed: %s" % (label, text.stderr)]
+    stats = next(l for l in text.stdout.split("\n") if l.startswith("NEC-2 (nec2c;"))
+    words = stats.replace(",", "").split()
+    frequencies = int(words[words.index("frequencies") - 1])
+    at_once = int(words[words.index("at") - 1])
+    antenna, bands, _ = necdeck.plan(trapplan, ["--nec"] + args)
+    print("%s: %s" % (label, stats))
+    if frequencies > 10 * len(bands):
+        failures.append("%s: %d NEC-2 frequencies for %d bands" % (label, frequencies,
+                                                                   len(bands)))
+    if (os.cpu_count() or 1) >= 2 and len(bands) >= 2 and at_once < 2:
+        failures.append("%s: nec2c ran one at a time on %d processors" % (label,
+                                                                         os.cpu_count()))
+    wavelength = necdeck.C / bands[0][0]
+    fine = max(0.01, 12 * antenna.radius)
+
+    def cut(s):
+        return necdeck.graded(s, fine, 2, 1.1, wavelength / 240)
+    for row in bands:
+        f, _ = necdeck.resonance(antenna, cut, row[0])
+        if f is None:
+            failures.append("%s: band %g MHz: no resonance in the converged deck" % (label,
+                                                                                  row[0]))
+            continue
+        error = (f - row[0]) / row[0] * 100
+        print("%s: band %g MHz: converged NEC-2 %.4f MHz (%+.3f %%)" % (label, row[0], f,
+                                                                       error))
+        if abs(error) > tolerance:
+            failures.append("%s: band %g MHz: the converged deck puts it at %.4f MHz, %+.3f %%"
+                            % (label, row[0], f, error))
     return failures
 
 
@@ -399,17 +444,17 @@ def main():
         if "--height" in args:
             args[args.index("--height") + 1] = str(height)  # metres, with --metric
         failures += check(trapplan, args, q, radius, height, tolerance, label, cuts)
+    # After --nec: few NEC-2 frequencies, run side by side, and every band within 0.1 % in a
+    # deck of necdeck's that has converged (growth 1.1 up to a 240th of the wavelength).
     refined = [
-        ("coax 80/40 m", ["3.7", "7.1", "--q", "100"], 100, r14, 0, 0.2),
-        ("coax 20/15/10 m over ground", ["14.15", "21.2", "28.5", "--form", "3.2", "--q", "100",
-                                         "--height", "10"], 100, r14, 10, 0.2),
+        ("coax 20/15/10 m", ["14.15", "21.2", "28.5", "--form", "3.2"]),
+        ("coax 80/40 m over ground", ["3.7", "7.1", "--height", "12"]),
+        ("lumped 80/40 m, 8.3 uH 61 pF", ["3.7", "7.05", "--trap", "8.3,61"]),
         ("lumped 160/80/40 m short", ["7.225", "3.825", "1.865", "--trap", "33,15", "--trap",
-                                      "74,24", "--q", "170"], 170, r14, 0, 0.2),
+                                      "74,24", "--q", "170"]),
     ]
-    # After --nec, NEC-2 with this script's own deck puts every band within tolerance.
-    for label, args, q, radius, height, tolerance in refined:
-        failures += check(trapplan, ["--nec"] + args, q, radius, height, tolerance,
-                          label + " --nec")
+    for label, args in refined:
+        failures += check_refined(trapplan, args, label + " --nec", 0.1)
     failures += check_trap_voltage(trapplan, ["3.7", "7.1", "--q", "100"], 100, r14, 0,
                                    "coax 80/40 m")
     failures += check_trap_voltage(trapplan, ["14.15", "21.2", "28.5", "--form", "3.2", "--q",

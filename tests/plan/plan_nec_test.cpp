@@ -82,22 +82,19 @@ class NecDeckTest : public ::testing::Test {
 TEST_F(NecDeckTest, ArmsAreWholeGradedAndMirrored) {
     for (double height : {0.0, 10.0}) {
         input.height = height;
-        Deck deck = ReadDeck(NecDeck(&input, sections, 14.0, 0.05, 7));
+        NecGrid grid = NecDefaultGrid(&input, 1);
+        Deck deck = ReadDeck(NecDeck(&input, sections, grid, 14.0, 0.05, 7));
         ASSERT_FALSE(deck.wires.empty());
         // The feed segment across the middle, tag 1, driven.
         EXPECT_EQ(deck.wires[0].tag, 1);
-        EXPECT_NEAR(deck.wires[0].y1, -NEC_TRAP_SEGMENT / 2, 1e-6);
-        EXPECT_NEAR(deck.wires[0].y2, NEC_TRAP_SEGMENT / 2, 1e-6);
-        double longest = PLAN_LIGHT_SPEED / input.bands[0] / 60;
+        EXPECT_NEAR(deck.wires[0].y1, -grid.fine / 2, 1e-6);
+        EXPECT_NEAR(deck.wires[0].y2, grid.fine / 2, 1e-6);
         for (int side = 1; side >= -1; side -= 2) {
-            double reached = NEC_TRAP_SEGMENT / 2;
+            double reached = grid.fine / 2;
             for (const Wire& w : deck.wires) {
                 if (w.tag == 1 || (w.y1 > 0) != (side > 0))
                     continue;
                 EXPECT_NEAR(std::fabs(w.y1), reached, 1e-6) << "a gap before tag " << w.tag;
-                double length = std::fabs(w.y2 - w.y1);
-                EXPECT_LE(length, longest + 1e-6) << "tag " << w.tag;
-                EXPECT_GE(length, NEC_TRAP_SEGMENT - 1e-6) << "tag " << w.tag;
                 EXPECT_EQ(w.z, height);
                 EXPECT_EQ(w.radius, input.wireRadius);
                 reached = std::fabs(w.y2);
@@ -113,8 +110,71 @@ TEST_F(NecDeckTest, ArmsAreWholeGradedAndMirrored) {
     }
 }
 
+// The segments of one arm by the grid's rules, for wires thin and thick, finer decks and the
+// shortest sections: the feed's and every trap's segment and two on each side exactly fine
+// long, no segment more than the growth longer or shorter than the one before it, none
+// longer than the longest or shorter than 8 wire radii (NEC-2's thin-wire limit).
+TEST_F(NecDeckTest, SegmentsGrowGentlyFromTheFeedAndTheTraps) {
+    struct Case {
+        const char* what;
+        double radius;
+        int density;
+        double sections[3];
+    } cases[] = {
+        {"AWG 14", 0.000814, 1, {2.565, 0.480, 0.795}},
+        {"twice as fine", 0.000814, 2, {2.565, 0.480, 0.795}},
+        {"eight times as fine", 0.000814, 8, {2.565, 0.480, 0.795}},
+        {"thick wire", 0.004, 1, {2.565, 0.480, 0.795}},
+        {"shortest sections", 0.000814, 1, {2.565, 0.10, 0.10}},
+        {"shortest for thick wire", 0.004, 1, {2.565, 0.288, 0.288}},
+        {"just longer than shortest", 0.000814, 1, {0.1001, 0.1149, 0.1301}},
+        {"long arms", 0.000814, 1, {5.0, 7.3, 11.9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        input.wireRadius = c.radius;
+        for (double s : c.sections)
+            ASSERT_GE(s, NecShortestSection(c.radius) - 1e-12);
+        NecGrid grid = NecDefaultGrid(&input, c.density);
+        EXPECT_NEAR(grid.fine, std::max(0.01, 12 * c.radius), 1e-12);
+        EXPECT_NEAR(grid.longest, PLAN_LIGHT_SPEED / input.bands[0] / 60 / c.density, 1e-9);
+        std::vector<double> ends;
+        std::vector<size_t> traps;
+        NecSegments(&input, c.sections, grid, &ends, &traps);
+        ASSERT_EQ(traps.size(), 2u);
+        ASSERT_GE(ends.size(), 4u);
+        EXPECT_EQ(ends[0], 0.0);
+        EXPECT_NEAR(ends.back(), c.sections[0] + c.sections[1] + c.sections[2], 1e-9);
+        std::vector<double> length;
+        for (size_t i = 0; i + 1 < ends.size(); ++i)
+            length.push_back(ends[i + 1] - ends[i]);
+        // Segment 0 is the feed segment's outer half.
+        EXPECT_NEAR(length[0], grid.fine / 2, 1e-9);
+        for (size_t i = 1; i <= 2; ++i)
+            EXPECT_NEAR(length[i], grid.fine, 1e-9) << "neighbour " << i << " of the feed";
+        double place = 0;
+        for (size_t t = 0; t < traps.size(); ++t) {
+            place += c.sections[t];
+            size_t k = traps[t];
+            EXPECT_NEAR((ends[k] + ends[k + 1]) / 2, place, 1e-9) << "trap " << t;
+            for (size_t j = k - 2; j <= k + 2; ++j)
+                EXPECT_NEAR(length[j], grid.fine, 1e-9) << "segment " << j << " by trap " << t;
+        }
+        for (size_t i = 1; i < length.size(); ++i) {
+            EXPECT_LE(length[i], grid.longest * (1 + 1e-9)) << "segment " << i;
+            EXPECT_GE(length[i], 8 * c.radius) << "segment " << i;
+            if (i >= 2) {
+                double ratio = length[i] / length[i - 1];
+                EXPECT_LE(ratio, grid.growth * (1 + 1e-9)) << "segment " << i;
+                EXPECT_GE(ratio, 1 / grid.growth * (1 - 1e-9)) << "segment " << i;
+            }
+        }
+    }
+}
+
 TEST_F(NecDeckTest, EachTrapIsAParallelLoadOnItsOwnSegmentAtItsPlace) {
-    Deck deck = ReadDeck(NecDeck(&input, sections, 14.0, 0.05, 7));
+    NecGrid grid = NecDefaultGrid(&input, 1);
+    Deck deck = ReadDeck(NecDeck(&input, sections, grid, 14.0, 0.05, 7));
     ASSERT_EQ(deck.loads.size(), 4u); // two traps in each arm
     double places[2] = {sections[0], sections[0] + sections[1]};
     for (size_t i = 0; i < deck.loads.size(); ++i) {
@@ -123,7 +183,7 @@ TEST_F(NecDeckTest, EachTrapIsAParallelLoadOnItsOwnSegmentAtItsPlace) {
         auto wire = std::find_if(deck.wires.begin(), deck.wires.end(),
                                  [&](const Wire& w) { return w.tag == load.tag; });
         ASSERT_NE(wire, deck.wires.end());
-        EXPECT_NEAR(std::fabs(wire->y2 - wire->y1), NEC_TRAP_SEGMENT, 1e-6);
+        EXPECT_NEAR(std::fabs(wire->y2 - wire->y1), grid.fine, 1e-6);
         EXPECT_NEAR(std::fabs(wire->y1 + wire->y2) / 2, places[i % 2], 1e-6);
         EXPECT_EQ((wire->y1 > 0), i < 2) << "the right arm's traps first";
         EXPECT_NEAR(load.l, trap.inductance, trap.inductance * 1e-6);
@@ -161,29 +221,16 @@ TEST(NecOutput, FeedImpedanceOfEachFrequency) {
     EXPECT_TRUE(ReadNecOutput("").empty());
 }
 
-// Sections no longer than the shortest a plan has: every wire still runs outwards, and the
-// traps keep their segments.
-TEST_F(NecDeckTest, ShortestSectionsStillGiveWiresThatRunOutwards) {
-    double shortest[3] = {2.565, NEC_SHORTEST_SECTION, NEC_SHORTEST_SECTION};
-    Deck deck = ReadDeck(NecDeck(&input, shortest, 14.0, 0.05, 7));
-    ASSERT_EQ(deck.loads.size(), 4u);
-    for (const Wire& w : deck.wires) {
-        if (w.tag == 1)
-            continue;
-        double outwards = w.y1 > 0 ? w.y2 - w.y1 : w.y1 - w.y2;
-        EXPECT_GE(outwards, NEC_TRAP_SEGMENT - 1e-6) << "tag " << w.tag;
-    }
-}
-
 // A deck beyond the segments nec2c is given is refused before anything runs.
 TEST_F(NecDeckTest, ADeckOfTooManySegmentsIsRefused) {
     double sections[3] = {2.565, 0.480, 0.795};
-    std::string deck = NecDeck(&input, sections, 14.0, 0.05, 7);
+    NecGrid grid = NecDefaultGrid(&input, 1);
+    std::string deck = NecDeck(&input, sections, grid, 14.0, 0.05, 7);
     EXPECT_EQ(NecSegmentCount(deck), (int)ReadDeck(deck).wires.size());
     EXPECT_LT(NecSegmentCount(deck), NEC_MAX_SEGMENTS);
     // 90 m arms at 28.5 MHz's segment length.
     double longArms[3] = {30, 30, 30};
-    deck = NecDeck(&input, longArms, 14.0, 0.05, 7);
+    deck = NecDeck(&input, longArms, grid, 14.0, 0.05, 7);
     ASSERT_GT(NecSegmentCount(deck), NEC_MAX_SEGMENTS);
     std::vector<NecPoint> points;
     std::string error;

@@ -140,6 +140,10 @@ TEST(Trapplan, BadInputIsNamedWithStatusTwoAndNoTable) {
         {"--bogus 7.1", "unknown option '--bogus'"},
         {"", "no band given"},
         {"--height", "--height needs a value"},
+        {"--nec-density 0 7.1", "the NEC-2 density must be a whole number from 1 to 8: '0'"},
+        {"--nec-density 1.5 7.1", "the NEC-2 density must be a whole number from 1 to 8"},
+        {"--nec-density 9 7.1", "the NEC-2 density must be a whole number from 1 to 8: '9'"},
+        {"--nec-deck", "--nec-deck needs a value"},
     };
     for (const auto& c : cases) {
         Outcome run = RunTrapplan(c.args, table);
@@ -393,13 +397,13 @@ bool StillRunning(const std::string& pidFile) {
     return close != std::string::npos && line[close + 2] != 'Z' && line[close + 2] != 'X';
 }
 
-// nec2c's output as the stand-ins print it for the deck's sweep: at most keep of its
-// frequencies, moved by shift MHz, the source's impedance re and im at each.
+// nec2c's output as the stand-ins print it for the deck's frequencies: at most keep of
+// them, moved by shift MHz, the source's impedance re and im at each.
 std::string NecBlocks(int keep, const std::string& re, const std::string& im,
                       const char* shift = "0") {
     return "awk -v keep=" + std::to_string(keep) + " -v shift=" + shift + " -v re=" + re +
            " -v im=" + im +
-           " '/^FR/ { for (i = 0; i < $3 && i < keep; i++) printf \"  FREQUENCY : %.4E "
+           " '/^FR/ { for (i = 0; i < $3 && n++ < keep; i++) printf \"  FREQUENCY : %.4E "
            "MHz\\n  ANTENNA INPUT PARAMETERS\\n  TAG\\n  No:\\n    1     1 1 0 1 0 %s %s\\n\", "
            "$6 + i * $7 + shift, re, im }' \"$in\" > \"$out\"";
 }
@@ -420,13 +424,13 @@ TEST(Trapplan, NecThatMisbehavesIsEndedAndRefused) {
     } cases[] = {
         {"never ending", child + "wait", 3, "NEC-2: nec2c did not finish within 1 s"},
         {"not a number", NecBlocks(100, "nan", "1.0E+01"), 3,
-         "NEC-2: nec2c gave a feed impedance that is not a number at 6.8160 MHz"},
+         "NEC-2: nec2c gave a feed impedance that is not a number at 7.1000 MHz"},
         {"-nan", NecBlocks(100, "5.0E+01", "-nan"), 3,
          "NEC-2: nec2c gave a feed impedance that is not a number"},
-        {"cut short", NecBlocks(5, "5.0E+01", "1.0E+01"), 3,
-         "NEC-2: nec2c's output ends after 5 of 17 frequencies"},
+        {"cut short", NecBlocks(1, "5.0E+01", "1.0E+01"), 3,
+         "NEC-2: nec2c's output ends after 1 of 2 frequencies"},
         {"other frequencies", NecBlocks(100, "5.0E+01", "1.0E+01", "0.5"), 3,
-         "NEC-2: nec2c answered for 7.3160 MHz, not 6.8160 MHz"},
+         "NEC-2: nec2c answered for 7.6000 MHz, not 7.1000 MHz"},
         {"flooding", "exec yes > \"$out\"", 3, "NEC-2: nec2c's output grew past 16 MB"},
         {"SIGTERM", child + "kill -TERM $PPID; wait", 128 + SIGTERM, ""},
         {"Ctrl+C", child + "kill -INT $PPID; wait", 128 + SIGINT, ""},
@@ -456,6 +460,13 @@ TEST(Trapplan, OutputThatCannotBeWrittenIsAnError) {
                                "such file or directory"),
               std::string::npos)
         << picture.err;
+
+    Outcome deck = RunTrapplan("--nec-deck /nonexistent/plan.nec 7.1 3.7");
+    EXPECT_EQ(deck.status, 1);
+    EXPECT_NE(deck.err.find("trapplan: cannot write the NEC-2 deck /nonexistent/plan.nec: No "
+                            "such file or directory"),
+              std::string::npos)
+        << deck.err;
 
     Outcome run = RunTrapplan("--csv 7.1 3.7", "", ">/dev/full");
     EXPECT_EQ(run.status, 1);
