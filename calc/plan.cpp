@@ -390,6 +390,30 @@ void FeedImpedance(const PlanInput* input, const double* sections, int band, dou
     *im = -2 * arm.z0 * c / s + ground.imag();
 }
 
+namespace {
+
+// Bands strictly decreasing and positive, a count in range, a positive radius, a height not
+// below zero, traps of positive L, C and Q.
+bool ValidInput(const PlanInput* input) {
+    int n = input->bandCount;
+    if (n < 1 || n > PLAN_MAX_BANDS || !(input->wireRadius > 0) || !(input->height >= 0))
+        return false;
+    for (int i = 0; i < n; ++i) {
+        if (!(input->bands[i] > 0) || !std::isfinite(input->bands[i]) ||
+            (i > 0 && !(input->bands[i] < input->bands[i - 1])))
+            return false;
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        const PlanTrap* t = &input->traps[i];
+        if (!(t->inductance > 0) || !(t->capacitance > 0) || !(t->q > 0) ||
+            !std::isfinite(t->inductance * t->capacitance * t->q))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void SolvePlan(const PlanInput* input, PlanResult* result) {
     int n = input->bandCount;
     result->status = PLAN_OK;
@@ -398,24 +422,9 @@ void SolvePlan(const PlanInput* input, PlanResult* result) {
         result->sections[i] = 0;
         result->groundReactance[i] = 0;
     }
-    if (n < 1 || n > PLAN_MAX_BANDS || !(input->wireRadius > 0) || !(input->height >= 0)) {
+    if (!ValidInput(input)) {
         result->status = PLAN_BAD_INPUT;
         return;
-    }
-    for (int i = 0; i < n; ++i) {
-        if (!(input->bands[i] > 0) || !std::isfinite(input->bands[i]) ||
-            (i > 0 && !(input->bands[i] < input->bands[i - 1]))) {
-            result->status = PLAN_BAD_INPUT;
-            return;
-        }
-    }
-    for (int i = 0; i + 1 < n; ++i) {
-        const PlanTrap* t = &input->traps[i];
-        if (!(t->inductance > 0) || !(t->capacitance > 0) || !(t->q > 0) ||
-            !std::isfinite(t->inductance * t->capacitance * t->q)) {
-            result->status = PLAN_BAD_INPUT;
-            return;
-        }
     }
     // A first guess: a quarter wave on each band less what lies inside it.
     double* s = result->sections;
@@ -565,5 +574,63 @@ bool DesignCoaxTrap(double frequency, double formdiam, double coaxdiam, double c
         return false;
     *cableCapacitance = c;
     *windingInductance = 1.0 / (w * w * c);
+    return true;
+}
+
+void BuiltCoaxTrap(double turns, double cableLength, double formdiam, double coaxdiam,
+                   double capunit, bool metric, double* windingInductance,
+                   double* cableCapacitance) {
+    // In inches and pF per foot, as the trap solver works.
+    if (metric) {
+        formdiam = formdiam * INCHES_PER_CM;
+        coaxdiam = coaxdiam * INCHES_PER_CM;
+        cableLength = cableLength * INCHES_PER_CM;
+        capunit = capunit * METRES_PER_FOOT;
+    }
+    *windingInductance = WheelerInductance(formdiam + coaxdiam, turns, coaxdiam * turns) * 1e-6;
+    *cableCapacitance = cableLength * capunit / 12 * 1e-12;
+}
+
+void AnalysePlan(const PlanInput* input, const double* sections, PlanResult* result) {
+    result->status = ValidInput(input) ? PLAN_OK : PLAN_BAD_INPUT;
+    result->failedBand = -1;
+    for (int i = 0; i < PLAN_MAX_BANDS; ++i) {
+        result->sections[i] = 0;
+        result->groundReactance[i] = 0;
+    }
+    if (result->status != PLAN_OK)
+        return;
+    int n = input->bandCount;
+    for (int i = 0; i < n; ++i) {
+        if (!(sections[i] > 0) || !std::isfinite(sections[i])) {
+            result->status = PLAN_BAD_INPUT;
+            result->failedBand = i;
+            return;
+        }
+        result->sections[i] = sections[i];
+        result->groundReactance[i] = 0;
+    }
+    if (!(input->height > 0))
+        return;
+    for (int i = 0; i < n; ++i) {
+        Arm arm;
+        WalkAll(input, result->sections, i, input->bands[i], &arm);
+        result->groundReactance[i] = GroundImpedance(input, &arm, input->bands[i]).imag();
+    }
+}
+
+bool SectionCuts(const PlanInput* input, const PlanResult* result, const double* resonances,
+                 double* cuts) {
+    // Band b moves with the sections up to b only: the sensitivities are triangular, and
+    // the cuts follow from the feed outwards.
+    for (int b = 0; b < input->bandCount; ++b) {
+        double need = input->bands[b] - resonances[b]; // Hz the band must rise
+        for (int s = 0; s < b; ++s)
+            need -= Sensitivity(input, result, b, s) * cuts[s];
+        double own = Sensitivity(input, result, b, b);
+        if (!(std::fabs(own) > 0) || !std::isfinite(own) || !std::isfinite(need))
+            return false;
+        cuts[b] = need / own;
+    }
     return true;
 }

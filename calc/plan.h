@@ -80,6 +80,17 @@ void FeedImpedance(const PlanInput* input, const double* sections, int band, dou
 // Solves the section lengths, from the feed outwards, section i for band i.
 void SolvePlan(const PlanInput* input, PlanResult* result);
 
+// The result for sections as built (m, from the feed outwards) instead of planned ones: the
+// input checked as SolvePlan checks it (PLAN_BAD_INPUT, failedBand set when a section is
+// not a positive number), the ground's reactance at each band worked out for them.
+void AnalysePlan(const PlanInput* input, const double* sections, PlanResult* result);
+
+// The cuts (m; negative: wire to add) that bring each band's resonance from resonances (Hz)
+// to its frequency: one Newton step with the model's sensitivities at result's sections,
+// from the feed outwards. False when a sensitivity is missing.
+bool SectionCuts(const PlanInput* input, const PlanResult* result, const double* resonances,
+                 double* cuts);
+
 // Where the model's feed reactance on band rises through zero, searched within 10% of the
 // band; 0 when there is none.
 double PredictedResonance(const PlanInput* input, const PlanResult* result, const double* sections,
@@ -124,5 +135,13 @@ double ArmCurrent(const PlanInput* input, const double* sections, int band, doub
 // solves; the winding's inductance (H) and the cable's capacitance (F) are those of the
 // texts, the inductance adjusted so that they resonate at frequency exactly. The design
 // and the results of the trap calculator are left as they were.
+// A coax trap as built: turns of cable close-wound on the form, cableLength of it in all
+// (the winding and its leads); inches and pF per foot, or cm and pF per metre when metric.
+// The winding's inductance (H, Wheeler's formula over the form plus the cable) and the
+// cable's capacitance (F), as the trap solver relates them.
+void BuiltCoaxTrap(double turns, double cableLength, double formdiam, double coaxdiam,
+                   double capunit, bool metric, double* windingInductance,
+                   double* cableCapacitance);
+
 bool DesignCoaxTrap(double frequency, double formdiam, double coaxdiam, double capunit, bool metric,
                     struct TrapResults* texts, double* windingInductance, double* cableCapacitance);

@@ -30,7 +30,9 @@ const char kProgramFile[] = NEC_PROGRAM;
 
 // The segments that fill a gap of length between two segments of length fine: from each
 // end segments growing by grid.growth at a time up to grid.longest, the middle shared out
-// evenly; as many grown as leave a middle whose segments keep the growth both ways.
+// evenly; as many grown as leave a middle whose segments keep the growth both ways. A gap
+// of a few fine lengths that no such middle fits is cut into whole segments as near the
+// fine length as they can be (within 1.5 times of it).
 std::vector<double> FillGap(double length, double fine, const NecGrid& grid) {
     if (!(length > 1e-9))
         return {};
@@ -44,6 +46,12 @@ std::vector<double> FillGap(double length, double fine, const NecGrid& grid) {
             break;
         double widest = std::min(grid.longest, grid.growth * last);
         int middle = std::max(1, (int)std::ceil(rest / widest - 1e-9));
+        // A gap too short for that: whole segments as near the fine length as can be.
+        if (grown.empty() && middle > 1 && rest / middle * grid.growth < last) {
+            int fewer = middle - 1;
+            if (rest / fewer / last < last / (rest / middle))
+                middle = fewer;
+        }
         double size = rest / middle;
         if (size * grid.growth >= last * (1 - 1e-9) || grown.empty()) {
             if (!found || size * grid.growth >= last * (1 - 1e-9)) {
@@ -70,7 +78,7 @@ NecGrid NecDefaultGrid(const PlanInput* input, int density) {
     NecGrid grid;
     grid.fine = std::max(0.01, 12 * input->wireRadius);
     grid.neighbours = 2;
-    grid.growth = 1.2;
+    grid.growth = 1.1;
     grid.longest = kLightMhz / (input->bands[0] / 1e6) / 60 / std::max(density, 1);
     return grid;
 }
@@ -407,13 +415,23 @@ bool WholeSweep(std::vector<NecPoint>* points, const std::vector<double>& mhz, s
     return true;
 }
 
+// How many nec2c run at once: one per processor, at most TRAPPLAN_NEC_PROCESSES (1 to 64)
+// when the environment says so (bench/nec.sh compares one at a time).
 int Processors() {
 #ifdef _WIN32
-    return 1;
+    long count = 1;
 #else
     long count = sysconf(_SC_NPROCESSORS_ONLN);
-    return count < 1 ? 1 : count > 64 ? 64 : (int)count;
 #endif
+    count = count < 1 ? 1 : count > 64 ? 64 : count;
+    const char* cap = getenv("TRAPPLAN_NEC_PROCESSES");
+    if (cap != nullptr) {
+        char* end = nullptr;
+        long value = strtol(cap, &end, 10);
+        if (end != cap && *end == '\0' && value >= 1 && value <= 64)
+            count = std::min(count, value);
+    }
+    return (int)count;
 }
 
 } // namespace
@@ -514,6 +532,56 @@ bool RunNecAll(const std::vector<std::string>& decks, std::vector<std::vector<Ne
         }
         if (!WholeSweep(&(*points)[i], mhz[i], error))
             return false;
+    }
+    return true;
+}
+
+NecGrid NecLongerGrid(const PlanInput* input, const double* sections, const NecGrid& grid) {
+    NecGrid longer = grid;
+    double shortest = sections[0];
+    for (int i = 1; i < input->bandCount; ++i)
+        shortest = std::min(shortest, sections[i]);
+    longer.fine = std::min(2 * grid.fine, shortest / 6);
+    if (!(longer.fine >= 1.25 * grid.fine))
+        longer.fine = grid.fine;
+    return longer;
+}
+
+bool RunNecPointTraps(const PlanInput* input, const double* sections, const NecGrid& grid,
+                      const std::vector<std::vector<double>>& mhz,
+                      std::vector<std::vector<NecPoint>>* points, std::string* error,
+                      NecStats* stats) {
+    NecGrid longer = NecLongerGrid(input, sections, grid);
+    bool pair = longer.fine > grid.fine;
+    std::vector<std::string> decks;
+    for (const std::vector<double>& f : mhz) {
+        decks.push_back(NecDeckAt(input, sections, grid, f));
+        if (pair)
+            decks.push_back(NecDeckAt(input, sections, longer, f));
+    }
+    NecStats own = {0, 0, 0};
+    std::vector<std::vector<NecPoint>> all;
+    bool ok = RunNecAll(decks, &all, error, &own);
+    if (stats != nullptr) {
+        stats->runs += own.runs;
+        stats->frequencies += pair ? own.frequencies / 2 : own.frequencies;
+        stats->mostAtOnce = std::max(stats->mostAtOnce, own.mostAtOnce);
+    }
+    if (!ok)
+        return false;
+    points->clear();
+    // Along the straight line through the two segment lengths, to length zero.
+    double beyond = grid.fine / (longer.fine - grid.fine);
+    for (size_t k = 0; k < mhz.size(); ++k) {
+        std::vector<NecPoint> line = all[pair ? 2 * k : k];
+        if (pair) {
+            const std::vector<NecPoint>& far = all[2 * k + 1];
+            for (size_t i = 0; i < line.size(); ++i) {
+                line[i].re += (line[i].re - far[i].re) * beyond;
+                line[i].im += (line[i].im - far[i].im) * beyond;
+            }
+        }
+        points->push_back(line);
     }
     return true;
 }
@@ -658,18 +726,18 @@ bool RefineWithNec(const PlanInput* input, const PlanResult* result, const NecGr
                 searches[b].next.push_back(target * 1.004);
         }
         while (true) {
-            std::vector<std::string> decks;
+            std::vector<std::vector<double>> asked;
             std::vector<int> owners;
             for (int b = 0; b < n; ++b) {
                 if (!searches[b].done) {
-                    decks.push_back(NecDeckAt(input, at.sections, grid, searches[b].next));
+                    asked.push_back(searches[b].next);
                     owners.push_back(b);
                 }
             }
-            if (decks.empty())
+            if (asked.empty())
                 break;
             std::vector<std::vector<NecPoint>> points;
-            if (!RunNecAll(decks, &points, error, &refined->stats))
+            if (!RunNecPointTraps(input, at.sections, grid, asked, &points, error, &refined->stats))
                 return false;
             for (size_t k = 0; k < owners.size(); ++k) {
                 int b = owners[k];
@@ -695,26 +763,19 @@ bool RefineWithNec(const PlanInput* input, const PlanResult* result, const NecGr
             slopes[b] = slope > 0 ? slope : NAN;
             worst = std::max(worst, std::fabs(search.resonance / target - 1));
         }
-        if (worst <= tolerance)
+        if (worst <= tolerance || maxRounds == 0)
             break;
         if (refined->rounds == maxRounds) {
             *error = "NEC-2 puts a band " + Fixed(worst * 100, 3) + " % off after " +
                      std::to_string(maxRounds) + " rounds";
             return false;
         }
-        // Band b moves with the sections up to b only: the sensitivities are triangular, and
-        // the cuts follow from the feed outwards.
-        double cut[PLAN_MAX_BANDS];
-        for (int b = 0; b < n; ++b) {
-            double need = input->bands[b] - refined->resonances[b] * 1e6; // Hz to rise
-            for (int s = 0; s < b; ++s)
-                need -= Sensitivity(input, &at, b, s) * cut[s];
-            double own = Sensitivity(input, &at, b, b);
-            if (!(std::fabs(own) > 0) || !std::isfinite(own)) {
-                *error = "the model gives no sensitivity for band " + std::to_string(b + 1);
-                return false;
-            }
-            cut[b] = need / own;
+        double cut[PLAN_MAX_BANDS], hertz[PLAN_MAX_BANDS];
+        for (int b = 0; b < n; ++b)
+            hertz[b] = refined->resonances[b] * 1e6;
+        if (!SectionCuts(input, &at, hertz, cut)) {
+            *error = "the model gives no sensitivity for a band";
+            return false;
         }
         for (int s = 0; s < n; ++s) {
             at.sections[s] -= cut[s];

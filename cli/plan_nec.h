@@ -24,7 +24,7 @@ struct NecGrid {
 };
 
 // The rules the checks follow (docs/nec-deck.md tells how they were found): fine 1 cm but at
-// least 12 wire radii, two neighbours, growth 1.2 and longest a sixtieth of the highest
+// least 12 wire radii, two neighbours, growth 1.1 and longest a sixtieth of the highest
 // band's wavelength, divided by density (1 or more) for a finer deck: every wire's segments
 // multiplied, the feed's and the traps' own kept.
 NecGrid NecDefaultGrid(const PlanInput* input, int density);
@@ -89,6 +89,21 @@ bool RunNec(const std::string& deck, std::vector<NecPoint>* points, std::string*
 bool RunNecAll(const std::vector<std::string>& decks, std::vector<std::vector<NecPoint>>* points,
                std::string* error, NecStats* stats = nullptr);
 
+// The grid of the second deck of RunNecPointTraps: the feed's and the traps' segments twice
+// as long, or as long as the shortest section holds; as grid where that is less than 1.25
+// times as long.
+NecGrid NecLongerGrid(const PlanInput* input, const double* sections, const NecGrid& grid);
+
+// NEC-2's feed impedance for point traps (and a point feed): each list of frequencies of
+// mhz computed in a deck of grid and one of NecLongerGrid's, side by side, and taken along
+// the straight line through the two segment lengths to length zero (a trap on a segment t
+// long acts as a trap t long: docs/nec-deck.md). points[i] receives mhz[i]'s. stats counts
+// each frequency once and every run.
+bool RunNecPointTraps(const PlanInput* input, const double* sections, const NecGrid& grid,
+                      const std::vector<std::vector<double>>& mhz,
+                      std::vector<std::vector<NecPoint>>* points, std::string* error,
+                      NecStats* stats = nullptr);
+
 // What is read from nec2c's output, a line at a time.
 struct NecOutput {
     std::vector<NecPoint> points;
@@ -121,11 +136,12 @@ struct NecRefined {
 };
 
 // Refines sections (m) until NEC-2 puts every band within tolerance (a fraction) of its
-// frequency. Each round finds every band's resonance with secant steps on NEC-2's reactance
+// frequency, NEC-2 with point traps (RunNecPointTraps). Each round finds every band's
+// resonance with secant steps on NEC-2's reactance
 // (from two points at the band, or one with the slope of the round before), the bands'
 // runs side by side, then takes a Newton step on the sections with the model's
-// sensitivities. False, with the reason in error, when nec2c fails, a band has no
-// resonance within 6 % or the rounds run out.
+// sensitivities. With maxRounds 0 it only measures. False, with the reason in error, when
+// nec2c fails, a band has no resonance within 6 % or the rounds run out.
 bool RefineWithNec(const PlanInput* input, const PlanResult* result, const NecGrid& grid,
                    double* sections, double tolerance, int maxRounds, NecRefined* refined,
                    std::string* error);

@@ -30,7 +30,8 @@ const char kUsage[] =
     "Usage: trapplan [--metric] [--csv] [--svg FILE] [--nec] [--nec-density K]\n"
     "                [--nec-deck FILE] [--power W]\n"
     "                [--cable NAME | --coax D --cap C] [--form D] [--trap L,C]...\n"
-    "                [--trap-shift PCT] [--awg N | --wire-mm D] [--height H] [--q Q] BAND...\n"
+    "                [--trap-shift PCT] [--awg N | --wire-mm D] [--height H] [--q Q]\n"
+    "                [--sections L1,L2,... [--coax-trap TURNS,LENGTH]...] BAND...\n"
     "       trapplan --help | --version\n"
     "\n"
     "Plans a multi-band trap dipole: one trap in each arm for every band but the lowest,\n"
@@ -47,7 +48,7 @@ const char kUsage[] =
     "  --svg FILE       write the SWR of every band against frequency to FILE, a picture\n"
     "                   in SVG\n"
     "  --nec            check the plan in NEC-2 with nec2c and refine the sections until\n"
-    "                   NEC-2 puts every band within 0.05 %; the tables show the refined\n"
+    "                   NEC-2 puts every band within 0.02 %; the tables show the refined\n"
     "                   sections, NEC-2's resonances and SWR. Each run of nec2c may take\n"
     "                   300 s (TRAPPLAN_NEC_SECONDS in the environment shortens it), 1 GB\n"
     "                   of memory, 16 MB of output and a model of 1000 segments\n"
@@ -64,6 +65,14 @@ const char kUsage[] =
     "  --form D         the coil form's diameter (default 1.625 inch)\n"
     "  --trap L,C       a lumped trap of L uH and C pF instead of coax traps; once for\n"
     "                   each trap, from the feed outwards\n"
+    "  --sections L1,L2,...\n"
+    "                   the antenna as built: each arm's sections from the feed outwards\n"
+    "                   (feet, metres with --metric); nothing is planned: the report says\n"
+    "                   where each band resonates and what to cut from or add to each\n"
+    "                   section (from NEC-2's resonances with --nec)\n"
+    "  --coax-trap TURNS,LENGTH\n"
+    "                   a coax trap as wound: its turns and its whole cable length (inches,\n"
+    "                   cm with --metric) on the form with the cable; once for each trap\n"
     "  --trap-shift PCT coax traps resonate PCT percent above their band (below when\n"
     "                   negative); default 0\n"
     "  --awg N          the wire's gauge, 0 to 40 (default 14)\n"
@@ -81,7 +90,7 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 when the plan was printed; 1 when it or the picture could not be\n"
     "written; 2 for a wrong option, a malformed number or a plan that cannot be made;\n"
-    "3 when nec2c is missing, fails or cannot bring the bands within 0.05 %. The reason\n"
+    "3 when nec2c is missing, fails or cannot bring the bands within 0.02 %. The reason\n"
     "is named on standard error.\n";
 
 const double kMetresPerFoot = METRES_PER_FOOT;
@@ -106,7 +115,9 @@ struct Options {
     const char* cable = nullptr;
     double coax = 0, cap = 0, form = 0;
     bool haveCoax = false, haveCap = false, haveForm = false, haveShift = false;
-    std::vector<std::pair<double, double>> traps; // uH, pF
+    std::vector<std::pair<double, double>> traps;     // uH, pF
+    std::vector<std::pair<double, double>> coaxTraps; // turns, cable length
+    std::vector<double> sections;                     // as built, ft or m
     double shift = 0;
     double wireMm = 1.628;
     bool haveAwg = false, haveWire = false;
@@ -177,6 +188,35 @@ bool ReadTrap(const char* text, double* l, double* c) {
            ReadValue("the trap's capacitance", comma + 1, true, c);
 }
 
+// A built coax trap: TURNS,LENGTH.
+bool ReadCoaxTrap(const char* text, double* turns, double* length) {
+    const char* comma = strchr(text, ',');
+    if (comma == nullptr)
+        return Fail("a built coax trap is TURNS,LENGTH (turns and cable length): '%s'",
+                    Shown(text).c_str()),
+               false;
+    std::string first(text, comma);
+    return ReadValue("the trap's turns", first.c_str(), true, turns) &&
+           ReadValue("the trap's cable length", comma + 1, true, length);
+}
+
+// The sections as built: L1,L2,... each a length greater than 0.
+bool ReadSections(const char* text, std::vector<double>* sections) {
+    sections->clear();
+    const char* at = text;
+    while (true) {
+        const char* comma = strchr(at, ',');
+        std::string piece = comma != nullptr ? std::string(at, comma) : std::string(at);
+        double value;
+        if (!ReadValue("a section's length", piece.c_str(), true, &value))
+            return false;
+        sections->push_back(value);
+        if (comma == nullptr)
+            return true;
+        at = comma + 1;
+    }
+}
+
 int ReadOptions(int argc, char** argv, Options* o, bool* done) {
     *done = false;
     for (int i = 1; i < argc; ++i) {
@@ -210,7 +250,8 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
                    strcmp(arg, "--trap") == 0 || strcmp(arg, "--trap-shift") == 0 ||
                    strcmp(arg, "--awg") == 0 || strcmp(arg, "--wire-mm") == 0 ||
                    strcmp(arg, "--height") == 0 || strcmp(arg, "--q") == 0 ||
-                   strcmp(arg, "--power") == 0 || strcmp(arg, "--nec-density") == 0) {
+                   strcmp(arg, "--power") == 0 || strcmp(arg, "--nec-density") == 0 ||
+                   strcmp(arg, "--sections") == 0 || strcmp(arg, "--coax-trap") == 0) {
             const char* text = value(arg);
             if (text == nullptr)
                 return UsageError("%s needs a value", arg);
@@ -227,9 +268,15 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
                 ok = ReadValue("the form's diameter", text, true, &o->form);
                 o->haveForm = true;
             } else if (strcmp(arg, "--trap") == 0) {
-                double l, c;
+                double l = 0, c = 0;
                 ok = ReadTrap(text, &l, &c);
                 o->traps.push_back({l, c});
+            } else if (strcmp(arg, "--coax-trap") == 0) {
+                double turns = 0, length = 0;
+                ok = ReadCoaxTrap(text, &turns, &length);
+                o->coaxTraps.push_back({turns, length});
+            } else if (strcmp(arg, "--sections") == 0) {
+                ok = ReadSections(text, &o->sections);
             } else if (strcmp(arg, "--trap-shift") == 0) {
                 o->haveShift = true;
                 ok = ReadValue("the trap shift", text, false, &o->shift);
@@ -292,6 +339,14 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
         return UsageError("--trap plans lumped traps: no cable or form for them");
     if (!o->traps.empty() && o->haveShift)
         return UsageError("--trap gives the traps themselves: --trap-shift is for coax traps");
+    if (!o->traps.empty() && !o->coaxTraps.empty())
+        return UsageError("--trap and --coax-trap both give the traps");
+    if (!o->coaxTraps.empty() && o->haveShift)
+        return UsageError("--coax-trap gives the traps as built: --trap-shift is for planned "
+                          "traps");
+    if (!o->sections.empty() && o->sections.size() != o->bands.size())
+        return UsageError("%d bands need %d sections, %d given", (int)o->bands.size(),
+                          (int)o->bands.size(), (int)o->sections.size());
     return 0;
 }
 
@@ -315,6 +370,7 @@ struct Plan {
     PlanInput input;
     PlanResult result;
     std::vector<TrapRow> traps;
+    bool built = false; // sections as built, not planned
     bool nec = false;
     int necRounds = 0;
     NecStats necStats = {0, 0, 0};
@@ -337,6 +393,8 @@ int MakePlan(const Options& o, Plan* plan) {
     int n = (int)bands.size();
     if (!o.traps.empty() && (int)o.traps.size() != n - 1)
         return Fail("%d bands need %d traps, %d given", n, n - 1, (int)o.traps.size());
+    if (!o.coaxTraps.empty() && (int)o.coaxTraps.size() != n - 1)
+        return Fail("%d bands need %d traps, %d given", n, n - 1, (int)o.coaxTraps.size());
 
     PlanInput& in = plan->input;
     in = PlanInput();
@@ -369,7 +427,21 @@ int MakePlan(const Options& o, Plan* plan) {
 
     for (int i = 0; i + 1 < n; ++i) {
         TrapRow row = {};
-        if (o.traps.empty()) {
+        if (!o.coaxTraps.empty()) {
+            row.coax = true;
+            double turns = o.coaxTraps[i].first, length = o.coaxTraps[i].second;
+            BuiltCoaxTrap(turns, length, form, coax, cap, o.metric, &row.winding, &row.cable);
+            if (!(row.winding > 0) || !(row.cable > 0) || !std::isfinite(row.winding * row.cable))
+                return Fail("trap %d as built (%s turns, %s of cable) is no trap", i + 1,
+                            Number(turns, 2).c_str(), Number(length, 2).c_str());
+            row.frequency = ResonantFrequency(row.winding * 1e6, row.cable * 1e12) / 1000;
+            FormatNumber(row.texts.turns, sizeof row.texts.turns, turns, 2);
+            FormatNumber(row.texts.coilLength, sizeof row.texts.coilLength, turns * coax, 2);
+            FormatNumber(row.texts.cableLength, sizeof row.texts.cableLength, length, 2);
+            FormatNumber(row.texts.inductance, sizeof row.texts.inductance, row.winding * 1e6, 3);
+            FormatNumber(row.texts.capacitance, sizeof row.texts.capacitance, row.cable * 1e12, 2);
+            in.traps[i] = CoaxTrapTerminals(row.winding, row.cable, o.q);
+        } else if (o.traps.empty()) {
             row.coax = true;
             row.frequency = bands[i] * (1 + o.shift / 100);
             if (!DesignCoaxTrap(row.frequency, form, coax, cap, o.metric, &row.texts, &row.winding,
@@ -387,7 +459,17 @@ int MakePlan(const Options& o, Plan* plan) {
         plan->traps.push_back(row);
     }
 
-    SolvePlan(&in, &plan->result);
+    if (!o.sections.empty()) {
+        // As built: the sections given, largest band first as the bands are sorted.
+        double perFoot = o.metric ? 1.0 : kMetresPerFoot;
+        double given[PLAN_MAX_BANDS];
+        for (int i = 0; i < n; ++i)
+            given[i] = o.sections[i] * perFoot;
+        AnalysePlan(&in, given, &plan->result);
+        plan->built = true;
+    } else {
+        SolvePlan(&in, &plan->result);
+    }
     const PlanResult& r = plan->result;
     switch (r.status) {
     case PLAN_OK:
@@ -408,6 +490,11 @@ int MakePlan(const Options& o, Plan* plan) {
     const char* unit = o.metric ? "m" : "ft";
     double shortest = NecShortestSection(in.wireRadius);
     for (int i = 0; i < n; ++i) {
+        if (plan->built && !(r.sections[i] >= shortest))
+            return Fail("section %d as built is %s %s long, shorter than the %s %s a section "
+                        "needs beside its traps",
+                        i + 1, Number(r.sections[i] * perMetre, 3).c_str(), unit,
+                        Number(shortest * perMetre, 3).c_str(), unit);
         if (!(r.sections[i] >= shortest))
             return Fail("no section can reach the band %s MHz: its section would be %s %s long, "
                         "shorter than the %s %s a section needs beside its traps%s",
@@ -430,7 +517,8 @@ bool CheckWithNec(Plan* plan, int density, bool sweep) {
         sections[i] = r.sections[i];
     std::string error;
     NecRefined refined;
-    if (!RefineWithNec(&in, &r, grid, sections, 0.0005, 6, &refined, &error)) {
+    // Sections as built are measured, not moved.
+    if (!RefineWithNec(&in, &r, grid, sections, 0.0002, plan->built ? 0 : 6, &refined, &error)) {
         Fail("NEC-2: %s", error.c_str());
         return false;
     }
@@ -445,15 +533,16 @@ bool CheckWithNec(Plan* plan, int density, bool sweep) {
     }
     if (!sweep)
         return true;
-    std::vector<std::string> decks;
+    std::vector<std::vector<double>> sweeps;
     for (int b = 0; b < in.bandCount; ++b) {
         double target = in.bands[b] / 1e6;
         double step = target * 0.03 / kNecHalfPoints;
-        decks.push_back(NecDeck(&in, r.sections, grid, target - kNecHalfPoints * step, step,
-                                2 * kNecHalfPoints + 1));
+        sweeps.emplace_back();
+        for (int k = -kNecHalfPoints; k <= kNecHalfPoints; ++k)
+            sweeps.back().push_back(target + k * step);
     }
     std::vector<std::vector<NecPoint>> points;
-    if (!RunNecAll(decks, &points, &error, &plan->necStats)) {
+    if (!RunNecPointTraps(&in, r.sections, grid, sweeps, &points, &error, &plan->necStats)) {
         Fail("NEC-2: %s", error.c_str());
         return false;
     }
@@ -532,6 +621,48 @@ std::string DoubtText(int doubts, bool csv) {
     return text;
 }
 
+// kHz the resonance of band rises per unit cut from section; none where the model finds no
+// resonance near the band (wire as built far from it).
+std::string SensitivityText(const Plan& plan, int band, int section, const Unit& u,
+                            const char* none = "none") {
+    double k = Sensitivity(&plan.input, &plan.result, band, section);
+    return std::isfinite(k) ? Number(k * u.cutMetres / 1000, 3) : std::string(none);
+}
+
+// For sections as built: how much to cut from each (m; negative: to add) so that every
+// band lands on its frequency, from NEC-2's resonances after --nec, else the model's. False
+// when a band has no resonance near it.
+bool BuiltCuts(const Plan& plan, double* cuts) {
+    const PlanInput& in = plan.input;
+    double resonances[PLAN_MAX_BANDS];
+    for (int b = 0; b < in.bandCount; ++b) {
+        resonances[b] = plan.nec ? plan.necBands[b].resonance * 1e6
+                                 : PredictedResonance(&in, &plan.result, plan.result.sections, b);
+        if (!(resonances[b] > 0))
+            return false;
+    }
+    return SectionCuts(&in, &plan.result, resonances, cuts);
+}
+
+void AppendCuts(const Plan& plan, const Unit& u, std::string& out) {
+    double cuts[PLAN_MAX_BANDS];
+    out += plan.nec ? "To reach the bands (from NEC-2's resonances):\n"
+                    : "To reach the bands (from the model's resonances):\n";
+    if (!BuiltCuts(plan, cuts)) {
+        out += "  no cut can be given: a band has no resonance near it\n";
+        return;
+    }
+    char line[200];
+    const char* name = strcmp(u.cut, "inch") == 0 ? "inches" : u.cut;
+    for (int i = 0; i < plan.input.bandCount; ++i) {
+        double cut = cuts[i];
+        snprintf(line, sizeof line, "  section %d: %s %s %s (%s %%)\n", i + 1,
+                 cut >= 0 ? "cut" : "add", Number(std::fabs(cut) / u.cutMetres, 2).c_str(), name,
+                 Number(std::fabs(cut) / plan.result.sections[i] * 100, 2).c_str());
+        out += line;
+    }
+}
+
 void AppendCsv(const Plan& plan, const Unit& u, std::string& out) {
     const PlanInput& in = plan.input;
     const PlanResult& r = plan.result;
@@ -565,7 +696,7 @@ void AppendCsv(const Plan& plan, const Unit& u, std::string& out) {
         FeedImpedance(&in, r.sections, b, in.bands[b], &re, &im);
         int doubts = FeedDoubts(&in, r.sections, b);
         out += std::to_string(b + 1) + "," + Number(in.bands[b] / 1e6, 3) + "," +
-               Number(predicted / 1e6, 3) + "," +
+               (predicted > 0 ? Number(predicted / 1e6, 3) : std::string()) + "," +
                (doubts ? std::string(",") + "," + DoubtText(doubts, true)
                        : Number(re, 1) + "," + Number(StandingWaveRatio(re, im), 2) + ",") +
                "\n";
@@ -574,7 +705,14 @@ void AppendCsv(const Plan& plan, const Unit& u, std::string& out) {
     for (int b = 0; b < n; ++b) {
         for (int s = 0; s < n; ++s)
             out += std::to_string(b + 1) + "," + std::to_string(s + 1) + "," +
-                   Number(Sensitivity(&in, &r, b, s) * u.cutMetres / 1000, 3) + "\n";
+                   SensitivityText(plan, b, s, u, "") + "\n";
+    }
+    double cuts[PLAN_MAX_BANDS];
+    if (plan.built && BuiltCuts(plan, cuts)) {
+        // What to cut from each section as built, in inches or cm; negative: to add.
+        out += "\nsection,cut\n";
+        for (int i = 0; i < in.bandCount; ++i)
+            out += std::to_string(i + 1) + "," + Number(cuts[i] / u.cutMetres, 2) + "\n";
     }
     if (plan.nec) {
         out += "\nband,nec_mhz,nec_resistance_ohm,nec_swr\n";
@@ -612,8 +750,9 @@ void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& 
             out += line;
         }
     }
-    out += plan.nec ? "Sections (each arm, from the feed outwards; refined with NEC-2):\n"
-                    : "Sections (each arm, from the feed outwards):\n";
+    out += plan.built ? "Sections (each arm, from the feed outwards; as built):\n"
+           : plan.nec ? "Sections (each arm, from the feed outwards; refined with NEC-2):\n"
+                      : "Sections (each arm, from the feed outwards):\n";
     double from = 0;
     for (int i = 0; i < n; ++i) {
         from += r.sections[i];
@@ -627,8 +766,10 @@ void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& 
         double predicted = PredictedResonance(&in, &r, r.sections, b);
         double re, im;
         FeedImpedance(&in, r.sections, b, in.bands[b], &re, &im);
-        snprintf(line, sizeof line, "  band %d: %s MHz, resonance %s MHz, ", b + 1,
-                 Number(in.bands[b] / 1e6, 3).c_str(), Number(predicted / 1e6, 3).c_str());
+        snprintf(line, sizeof line, "  band %d: %s MHz, %s, ", b + 1,
+                 Number(in.bands[b] / 1e6, 3).c_str(),
+                 predicted > 0 ? ("resonance " + Number(predicted / 1e6, 3) + " MHz").c_str()
+                               : "no resonance within 10 % of it");
         out += line;
         int doubts = FeedDoubts(&in, r.sections, b);
         if (doubts)
@@ -639,11 +780,17 @@ void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& 
                    Number(StandingWaveRatio(re, im), 2) + "\n";
     }
     if (plan.nec) {
-        snprintf(line, sizeof line,
-                 "NEC-2 (nec2c; the sections refined in %d round%s, %d frequencies in %d runs, "
-                 "up to %d at once):\n",
-                 plan.necRounds, plan.necRounds == 1 ? "" : "s", plan.necStats.frequencies,
-                 plan.necStats.runs, plan.necStats.mostAtOnce);
+        if (plan.built)
+            snprintf(line, sizeof line,
+                     "NEC-2 (nec2c; the sections as built, %d frequencies in %d runs, up to %d at "
+                     "once):\n",
+                     plan.necStats.frequencies, plan.necStats.runs, plan.necStats.mostAtOnce);
+        else
+            snprintf(line, sizeof line,
+                     "NEC-2 (nec2c; the sections refined in %d round%s, %d frequencies in %d "
+                     "runs, up to %d at once):\n",
+                     plan.necRounds, plan.necRounds == 1 ? "" : "s", plan.necStats.frequencies,
+                     plan.necStats.runs, plan.necStats.mostAtOnce);
         out += line;
         for (int b = 0; b < n; ++b) {
             const NecBand& nb = plan.necBands[b];
@@ -654,6 +801,8 @@ void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& 
             out += line;
         }
     }
+    if (plan.built)
+        AppendCuts(plan, u, out);
     snprintf(line, sizeof line, "Sensitivity (kHz the resonance rises per %s cut):\n", u.cut);
     out += line;
     for (int b = 0; b < n; ++b) {
@@ -661,8 +810,7 @@ void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& 
         out += line;
         for (int s = 0; s < n; ++s) {
             snprintf(line, sizeof line, " section %d %s%s", s + 1,
-                     Number(Sensitivity(&in, &r, b, s) * u.cutMetres / 1000, 3).c_str(),
-                     s + 1 < n ? "," : "\n");
+                     SensitivityText(plan, b, s, u).c_str(), s + 1 < n ? "," : "\n");
             out += line;
         }
     }

@@ -10,8 +10,8 @@ several ways and each band's resonance found in nec2c:
     on one of them;
   - graded: the feed and each trap on a segment t long with two more of exactly t on each
     side, then growth of at most g up to a sixtieth of the wavelength over K.
-The converged resonance is the point-trap limit: growth 1.1 at K = 8 (checked against
-K = 4), a parabola through t = 3, 2 and 1 cm taken to t = 0. Every deck's resonance is
+The converged resonance is the point-trap limit: growth 1.05 at K = 4 (checked against
+K = 2), a parabola through t = 3, 2 and 1 cm taken to t = 0. Every deck's resonance is
 printed as its difference from that limit, in percent, as Markdown tables, with nec2c's
 time per frequency for the rule's decks. --quick leaves out the decks not shown."""
 
@@ -43,18 +43,22 @@ DESIGNS = [
 # wavelength over density.
 DECKS = [("uniform λ/%d" % n, "uniform", n, 1.0, 1) for n in (60, 240)]
 DECKS += [("t=%g g=1.5 K=%d" % (t * 100, k), "graded", t, 1.5, k)
-          for t in (0.02, 0.01) for k in (1, 2, 4)]
+          for t in (0.02, 0.01) for k in (1, 4)]
 DECKS += [("t=%g g=1.2 K=%d" % (t * 100, k), "graded", t, 1.2, k)
-          for t in (0.03, 0.02, 0.01) for k in (1, 2, 4)]
+          for t in (0.02, 0.01) for k in (1, 4)]
 DECKS += [("t=%g g=1.1 K=%d" % (t * 100, k), "graded", t, 1.1, k)
-          for t in (0.03, 0.02, 0.01) for k in (4, 8)]
-# The converged value: growth 1.1 at K = 8, a parabola through t = 3, 2 and 1 cm at t = 0.
-LIMIT = [("t=%g g=1.1 K=8" % (t * 100), t) for t in (0.03, 0.02, 0.01)]
-# The rule trapplan follows, and its finer decks.
-RULE = ["t=1 g=1.2 K=1", "t=1 g=1.2 K=2"]
-SHOWN = ["uniform λ/60", "uniform λ/240", "t=1 g=1.5 K=1", "t=1 g=1.5 K=4", "t=2 g=1.2 K=1",
-         "t=1 g=1.2 K=1", "t=1 g=1.2 K=2", "t=1 g=1.2 K=4", "t=1 g=1.1 K=4", "t=1 g=1.1 K=8"]
-
+          for t in (0.02, 0.01) for k in (1, 2, 4)]
+DECKS += [("t=%g g=1.05 K=%d" % (t * 100, k), "graded", t, 1.05, k)
+          for t in (0.03, 0.02, 0.01) for k in (2, 4)]
+# The converged value: growth 1.05 at K = 4, a parabola through t = 3, 2 and 1 cm at t = 0.
+LIMIT = [("t=%g g=1.05 K=4" % (t * 100), t) for t in (0.03, 0.02, 0.01)]
+# The rule trapplan follows at densities 1 and 2, and the straight line through its decks
+# at 2 and 1 cm taken to t = 0, which trapplan --nec measures with.
+RULE = ["t=1 g=1.1 K=1", "t=1 g=1.1 K=2"]
+RULE_PAIR = ("t=2 g=1.1 K=1", "t=1 g=1.1 K=1")
+SHOWN = ["uniform λ/60", "uniform λ/240", "t=1 g=1.5 K=1", "t=1 g=1.5 K=4", "t=1 g=1.2 K=1",
+         "t=1 g=1.2 K=4", "t=2 g=1.1 K=1", "t=1 g=1.1 K=1", "t=1 g=1.1 K=2", "t=1 g=1.1 K=4",
+         "t=1 g=1.05 K=4"]
 
 def cutter(kind, value, growth, density, wavelength):
     if kind == "uniform":
@@ -117,8 +121,9 @@ def main():
 
     shown = [name for name in SHOWN if any(d[0] == name for d in decks)]
     print("Each deck's resonance against the converged one, in percent.\n")
-    print("| design | band MHz | converged MHz | K=8 vs K=4 | " + " | ".join(shown) + " |")
-    print("|" + "---|" * (4 + len(shown)))
+    print("| design | band MHz | converged MHz | K=4 vs K=2 | " + " | ".join(shown)
+          + " | t→0 from t=2, 1 g=1.1 K=1 |")
+    print("|" + "---|" * (5 + len(shown)))
     worst = {name: 0.0 for name in RULE}
     for label, antenna, bands in plans:
         for b, row in enumerate(bands):
@@ -130,16 +135,19 @@ def main():
 
             def off(f):
                 return "—" if f is None else "%+.3f" % ((f / limit - 1) * 100)
-            k4 = result[(label, b, "t=1 g=1.1 K=4")]
-            k8 = result[(label, b, "t=1 g=1.1 K=8")]
-            drift = "%+.3f" % ((k8 / k4 - 1) * 100)
-            cells = [off(result[(label, b, name)]) for name in shown]
+            k2 = result[(label, b, "t=1 g=1.05 K=2")]
+            k4 = result[(label, b, "t=1 g=1.05 K=4")]
+            drift = "%+.3f" % ((k4 / k2 - 1) * 100)
+            far, near = (result[(label, b, name)] for name in RULE_PAIR)
+            line = 2 * near - far
+            cells = [off(result[(label, b, name)]) for name in shown] + [off(line)]
             print("| %s | %g | %.4f | %s | %s |" % (label, row[0], limit, drift,
                                                   " | ".join(cells)))
             for name in RULE:
                 f = result[(label, b, name)]
                 if f is not None:
                     worst[name] = max(worst[name], abs(f / limit - 1) * 100)
+            worst["line"] = max(worst.get("line", 0.0), abs(line / limit - 1) * 100)
     print()
     print("| design | " + " | ".join("segments, ms per frequency: %s" % n for n in RULE) + " |")
     print("|---|" + "---|" * len(RULE))
@@ -150,6 +158,8 @@ def main():
     print()
     for name in RULE:
         print("%s: at most %.3f %% from the converged resonance." % (name, worst[name]))
+    print("t→0 from t=2 and 1 cm, g=1.1 K=1: at most %.3f %% from the converged resonance."
+          % worst["line"])
     return 0
 
 

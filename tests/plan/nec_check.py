@@ -223,13 +223,8 @@ def check_refined(trapplan, args, label, tolerance):
     if (os.cpu_count() or 1) >= 2 and len(bands) >= 2 and at_once < 2:
         failures.append("%s: nec2c ran one at a time on %d processors" % (label,
                                                                          os.cpu_count()))
-    wavelength = necdeck.C / bands[0][0]
-    fine = max(0.01, 12 * antenna.radius)
-
-    def cut(s):
-        return necdeck.graded(s, fine, 2, 1.1, wavelength / 240)
     for row in bands:
-        f, _ = necdeck.resonance(antenna, cut, row[0])
+        f = necdeck.converged_resonance(antenna, bands[0][0], row[0])
         if f is None:
             failures.append("%s: band %g MHz: no resonance in the converged deck" % (label,
                                                                                   row[0]))
@@ -240,6 +235,50 @@ def check_refined(trapplan, args, label, tolerance):
         if abs(error) > tolerance:
             failures.append("%s: band %g MHz: the converged deck puts it at %.4f MHz, %+.3f %%"
                             % (label, row[0], f, error))
+    return failures + check_built(trapplan, args, antenna.sections, label)
+
+
+def csv_table(text, header):
+    """The rows of the CSV table under header, split at the commas."""
+    lines = text.split("\n")
+    if header not in lines:
+        return []
+    rows = []
+    for line in lines[lines.index(header) + 1:]:
+        if not line:
+            break
+        rows.append(line.split(","))
+    return rows
+
+
+def check_built(trapplan, args, sections, label):
+    """The sections --nec made, given back as built: NEC-2 at --nec-density 2 puts every band
+    within 0.1 % of its target; the same sections 2 % long are to be cut by about 2 %."""
+    failures = []
+    for longer in (1.0, 1.02):
+        given = ",".join("%.4f" % (s * longer) for s in sections)
+        run = subprocess.run([trapplan, "--csv", "--metric", "--nec", "--nec-density", "2",
+                              "--sections", given] + args, capture_output=True, text=True,
+                             timeout=600)
+        if run.returncode != 0:
+            return ["%s: trapplan --sections failed: %s" % (label, run.stderr)]
+        bands = csv_table(run.stdout, "band,target_mhz,predicted_mhz,resistance_ohm,swr,doubt")
+        nec = csv_table(run.stdout, "band,nec_mhz,nec_resistance_ohm,nec_swr")
+        cuts = csv_table(run.stdout, "section,cut")
+        for row, nec_row, cut, s in zip(bands, nec, cuts, sections):
+            target, found = float(row[1]), float(nec_row[1])
+            percent = float(cut[1]) / (s * longer * 100) * 100
+            print("%s as built%s: band %g MHz: NEC-2 at density 2 %.3f MHz, cut section %s "
+                  "%.2f %%" % (label, " 2 % long" if longer > 1 else "", target, found, cut[0],
+                               percent))
+            if longer == 1.0 and abs(found / target - 1) > 0.001:
+                failures.append("%s as built: band %g MHz at %.3f MHz in NEC-2 at density 2"
+                                % (label, target, found))
+            if longer > 1 and not 1.3 <= percent <= 2.7:
+                failures.append("%s 2 %% long: section %s is to be cut %.2f %%, not about 2 %%"
+                                % (label, cut[0], percent))
+        if len(cuts) != len(sections) or len(nec) != len(sections):
+            failures.append("%s as built: the tables lack a band or a section" % label)
     return failures
 
 
@@ -444,8 +483,9 @@ def main():
         if "--height" in args:
             args[args.index("--height") + 1] = str(height)  # metres, with --metric
         failures += check(trapplan, args, q, radius, height, tolerance, label, cuts)
-    # After --nec: few NEC-2 frequencies, run side by side, and every band within 0.1 % in a
-    # deck of necdeck's that has converged (growth 1.1 up to a 240th of the wavelength).
+    # After --nec: few NEC-2 frequencies, run side by side, and every band within 0.05 % of
+    # NEC-2's converged resonance (the point-trap limit of necdeck's decks of growth 1.1 up
+    # to a 240th of the wavelength).
     refined = [
         ("coax 20/15/10 m", ["14.15", "21.2", "28.5", "--form", "3.2"]),
         ("coax 80/40 m over ground", ["3.7", "7.1", "--height", "12"]),
@@ -454,7 +494,7 @@ def main():
                                       "74,24", "--q", "170"]),
     ]
     for label, args in refined:
-        failures += check_refined(trapplan, args, label + " --nec", 0.1)
+        failures += check_refined(trapplan, args, label + " --nec", 0.05)
     failures += check_trap_voltage(trapplan, ["3.7", "7.1", "--q", "100"], 100, r14, 0,
                                    "coax 80/40 m")
     failures += check_trap_voltage(trapplan, ["14.15", "21.2", "28.5", "--form", "3.2", "--q",

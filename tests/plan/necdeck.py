@@ -205,3 +205,30 @@ def resonance(antenna, cut, target, start=None):
 def nec2c_available():
     from shutil import which
     return which("nec2c") is not None
+
+
+def parabola_at_zero(points):
+    """The value at t = 0 of the parabola through three (t, f) points (Lagrange)."""
+    (x0, y0), (x1, y1), (x2, y2) = points
+    return (y0 * x1 * x2 / ((x0 - x1) * (x0 - x2)) + y1 * x0 * x2 / ((x1 - x0) * (x1 - x2))
+            + y2 * x0 * x1 / ((x2 - x0) * (x2 - x1)))
+
+
+def converged_resonance(antenna, fmax, target, growth=1.1, density=4):
+    """The point-trap limit of the resonance nearest target (MHz): decks graded by growth up
+    to a sixtieth of fmax's wavelength over density, with the feed and traps on segments of
+    3, 2 and 1 times the fine length (1 cm, at least 12 wire radii), and the parabola
+    through the three taken to length zero; a straight line through two where the sections
+    are too short for three. None when a deck has no resonance near target."""
+    fine = max(0.01, 12 * antenna.radius)
+    longest = C / fmax / 60 / density
+    multiples = [3, 2, 1] if min(antenna.sections) >= 18 * fine else [2, 1]
+    found = []
+    for m in multiples:
+        f, _ = resonance(antenna, lambda s: graded(s, m * fine, 2, growth, longest), target)
+        if f is None:
+            return None
+        found.append((m * fine, f))
+    if len(found) == 3:
+        return parabola_at_zero(found)
+    return 2 * found[1][1] - found[0][1]

@@ -112,23 +112,25 @@ TEST_F(NecDeckTest, ArmsAreWholeGradedAndMirrored) {
 
 // The segments of one arm by the grid's rules, for wires thin and thick, finer decks and the
 // shortest sections: the feed's and every trap's segment and two on each side exactly fine
-// long, no segment more than the growth longer or shorter than the one before it, none
-// longer than the longest or shorter than 8 wire radii (NEC-2's thin-wire limit).
+// long, no segment more than the growth longer or shorter than the one before it (within
+// 1.5 times where a section leaves only a few fine lengths between its traps), none longer
+// than the longest or shorter than 8 wire radii (NEC-2's thin-wire limit).
 TEST_F(NecDeckTest, SegmentsGrowGentlyFromTheFeedAndTheTraps) {
     struct Case {
         const char* what;
         double radius;
         int density;
         double sections[3];
+        double step; // the most one segment may differ from the one before; 0: the growth
     } cases[] = {
-        {"AWG 14", 0.000814, 1, {2.565, 0.480, 0.795}},
-        {"twice as fine", 0.000814, 2, {2.565, 0.480, 0.795}},
-        {"eight times as fine", 0.000814, 8, {2.565, 0.480, 0.795}},
-        {"thick wire", 0.004, 1, {2.565, 0.480, 0.795}},
-        {"shortest sections", 0.000814, 1, {2.565, 0.10, 0.10}},
-        {"shortest for thick wire", 0.004, 1, {2.565, 0.288, 0.288}},
-        {"just longer than shortest", 0.000814, 1, {0.1001, 0.1149, 0.1301}},
-        {"long arms", 0.000814, 1, {5.0, 7.3, 11.9}},
+        {"AWG 14", 0.000814, 1, {2.565, 0.480, 0.795}, 0},
+        {"twice as fine", 0.000814, 2, {2.565, 0.480, 0.795}, 0},
+        {"eight times as fine", 0.000814, 8, {2.565, 0.480, 0.795}, 0},
+        {"thick wire", 0.004, 1, {2.565, 0.480, 0.795}, 0},
+        {"shortest sections", 0.000814, 1, {2.565, 0.10, 0.10}, 1.5},
+        {"shortest for thick wire", 0.004, 1, {2.565, 0.288, 0.288}, 1.5},
+        {"just longer than shortest", 0.000814, 1, {0.1001, 0.1149, 0.1301}, 1.5},
+        {"long arms", 0.000814, 1, {5.0, 7.3, 11.9}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,8 +167,9 @@ TEST_F(NecDeckTest, SegmentsGrowGentlyFromTheFeedAndTheTraps) {
             EXPECT_GE(length[i], 8 * c.radius) << "segment " << i;
             if (i >= 2) {
                 double ratio = length[i] / length[i - 1];
-                EXPECT_LE(ratio, grid.growth * (1 + 1e-9)) << "segment " << i;
-                EXPECT_GE(ratio, 1 / grid.growth * (1 - 1e-9)) << "segment " << i;
+                double step = c.step > 0 ? c.step : grid.growth;
+                EXPECT_LE(ratio, step * (1 + 1e-9)) << "segment " << i;
+                EXPECT_GE(ratio, 1 / step * (1 - 1e-9)) << "segment " << i;
             }
         }
     }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <poll.h>
 #include <sys/syscall.h>
@@ -84,6 +85,89 @@ TEST(Trapplan, BandsInAnyOrderAndUnits) {
     EXPECT_EQ(Line(l.out, "1,7.0"), "1,7.073,,,,,,8.300,61.00");
 }
 
+// The table of a CSV that begins with header: its rows, each split at the commas.
+std::vector<std::vector<std::string>> CsvTable(const std::string& csv, const std::string& header) {
+    std::vector<std::vector<std::string>> rows;
+    size_t at = csv.find(header + "\n");
+    if (at == std::string::npos)
+        return rows;
+    at += header.size() + 1;
+    while (at < csv.size() && csv[at] != '\n') {
+        size_t end = csv.find('\n', at);
+        std::string line = csv.substr(at, end - at);
+        std::vector<std::string> cells;
+        std::istringstream split(line);
+        std::string cell;
+        while (std::getline(split, cell, ','))
+            cells.push_back(cell);
+        rows.push_back(cells);
+        at = end + 1;
+    }
+    return rows;
+}
+
+// An antenna as built: its own plan given back as sections and wound traps needs no cut;
+// the same wire 2 % long needs about 2 % cut from every section.
+TEST(Trapplan, SectionsAsBuiltAreAnalysedWithTheCutsThatReachTheBands) {
+    Outcome plan = RunTrapplan("--csv --metric 14.15 21.2 28.5");
+    ASSERT_EQ(plan.status, 0) << plan.err;
+    auto sections = CsvTable(plan.out, "section,length,from_feed");
+    auto traps = CsvTable(plan.out, "trap,frequency_mhz,turns,coil_length,cable_length,"
+                                    "winding_uh,cable_pf,terminal_uh,terminal_pf");
+    ASSERT_EQ(sections.size(), 3u);
+    ASSERT_EQ(traps.size(), 2u);
+    std::string wound;
+    for (const auto& trap : traps)
+        wound += " --coax-trap " + trap[2] + "," + trap[4];
+    for (double longer : {1.0, 1.02}) {
+        std::string given;
+        std::vector<double> built;
+        for (const auto& row : sections) {
+            built.push_back(atof(row[1].c_str()) * longer);
+            char text[32];
+            snprintf(text, sizeof text, "%.4f", built.back());
+            if (!given.empty())
+                given += ',';
+            given += text;
+        }
+        Outcome run =
+            RunTrapplan("--csv --metric --sections " + given + wound + " 14.15 21.2 28.5");
+        ASSERT_EQ(run.status, 0) << run.err;
+        auto cuts = CsvTable(run.out, "section,cut");
+        ASSERT_EQ(cuts.size(), 3u) << run.out;
+        for (size_t i = 0; i < cuts.size(); ++i) {
+            double cm = atof(cuts[i][1].c_str());
+            double percent = cm / (built[i] * 100) * 100;
+            if (longer == 1.0)
+                EXPECT_NEAR(cm, 0, 0.3) << "section " << i + 1; // the traps' texts rounded
+            else
+                EXPECT_NEAR(percent, 2, 0.7) << "section " << i + 1;
+        }
+        // The wound traps are the planned ones, to the rounding of their texts.
+        auto back = CsvTable(run.out, "trap,frequency_mhz,turns,coil_length,cable_length,"
+                                      "winding_uh,cable_pf,terminal_uh,terminal_pf");
+        ASSERT_EQ(back.size(), 2u);
+        for (size_t t = 0; t < back.size(); ++t)
+            EXPECT_NEAR(atof(back[t][1].c_str()), atof(traps[t][1].c_str()),
+                        atof(traps[t][1].c_str()) * 0.002);
+    }
+    Outcome text = RunTrapplan("--sections 33,20 3.7 7.1");
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const char* part :
+         {"Sections (each arm, from the feed outwards; as built):", "section 1: 33.000 ft",
+          "To reach the bands (from the model's "
+          "resonances):",
+          "  section 2: "})
+        EXPECT_NE(text.out.find(part), std::string::npos) << part << "\n" << text.out;
+    // Wire far too short for its bands: no resonance and no cut, said in words.
+    Outcome far = RunTrapplan("--sections 10,8 3.7 7.1");
+    ASSERT_EQ(far.status, 0) << far.err;
+    EXPECT_NE(far.out.find("band 2: 3.700 MHz, no resonance within 10 % of it"), std::string::npos)
+        << far.out;
+    EXPECT_NE(far.out.find("no cut can be given"), std::string::npos);
+    EXPECT_EQ(far.out.find(" nan"), std::string::npos) << far.out;
+}
+
 TEST(Trapplan, HumanOutputNamesEveryPart) {
     Outcome run = RunTrapplan("--height 40 14.15 21.2 28.5");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -144,6 +228,14 @@ TEST(Trapplan, BadInputIsNamedWithStatusTwoAndNoTable) {
         {"--nec-density 1.5 7.1", "the NEC-2 density must be a whole number from 1 to 8"},
         {"--nec-density 9 7.1", "the NEC-2 density must be a whole number from 1 to 8: '9'"},
         {"--nec-deck", "--nec-deck needs a value"},
+        {"--sections 10 7.1 3.7", "2 bands need 2 sections, 1 given"},
+        {"--sections 10,x 7.1 3.7", "a section's length is not a number: 'x'"},
+        {"--sections 33,0.05 7.1 3.7",
+         "section 2 as built is 0.050 ft long, shorter than the 0.328 ft a section needs"},
+        {"--trap 8.3,61 --coax-trap 10,60 7.1 3.7", "--trap and --coax-trap both give the traps"},
+        {"--coax-trap 10 7.1 3.7", "a built coax trap is TURNS,LENGTH"},
+        {"--coax-trap 10,60 --trap-shift 2 7.1 3.7", "--coax-trap gives the traps as built"},
+        {"--coax-trap 10,60 --coax-trap 9,50 7.1 3.7", "2 bands need 1 traps, 2 given"},
     };
     for (const auto& c : cases) {
         Outcome run = RunTrapplan(c.args, table);
