@@ -88,12 +88,20 @@ void Walk(const PlanInput* input, const double* sections, int band, double frequ
         arm->innerAngle[j] = theta;
         if (j >= 1) {
             int trap = j - 1;
-            double x = TrapReactance(&input->traps[trap], frequency);
-            if (trap != band)
+            const PlanTrap* t = &input->traps[trap];
+            double x = TrapReactance(t, frequency);
+            if (trap > band)
                 x *= PLAN_TRAP_LOADING;
+            if (trap < band) {
+                double ratio =
+                    1 / (2 * kPi * std::sqrt(t->inductance * t->capacitance)) / frequency;
+                // Bounded where the trap resonates near or below the band (a trap shifted far
+                // down): there its reactance dominates anyway.
+                x *= 1 - PLAN_TRAP_DRAG / std::max(ratio * ratio - 1, 0.2);
+            }
             theta = ThroughTrap(theta, x, arm->z0, trap == band);
             if (trap == band)
-                theta += correction;
+                theta += std::atan(PLAN_XTRAP / arm->z0);
         }
     }
     arm->feedAngle = theta;

@@ -9,14 +9,21 @@
 
 // Speed of light in m/s.
 #define PLAN_LIGHT_SPEED 299792458.0
-// End correction: the reactance whose angle atan(PLAN_XEND / Z0) is added at the end of
-// the part of the arm active on a band. Calibrated against NEC-2.
-#define PLAN_XEND 23.0
-// A trap that the current passes through (on a band below its own) loads the wire this much
-// more than its reactance as a series element of the line would: the line model leaves out
-// the field the trap's voltage jump sets up along the wire. Calibrated against NEC-2 on two-
-// and three-band designs with coax and lumped traps (about 1.05 for a trap at twice the band's
-// frequency, less for heavier loading); 1.03 keeps every band of them within 0.4 %.
+// End corrections: the reactance whose angle atan(X / Z0) is added at the end of the part
+// of the arm active on a band, PLAN_XEND where that is the wire's end (the lowest band, a
+// plain dipole), PLAN_XTRAP where it is the band's own trap. Calibrated against NEC-2's
+// converged answer for point traps (docs/nec-deck.md).
+#define PLAN_XEND 23.7
+#define PLAN_XTRAP 25.4
+// A trap that the current passes through (on a band below its own) loads the wire less than
+// its reactance as a series element of the line would, the more so the nearer its resonance
+// f0 lies to the band f: its reactance is taken times 1 - PLAN_TRAP_DRAG / ((f0/f)^2 - 1).
+// Calibrated with the end corrections on two- and three-band designs, coax and lumped
+// traps, free space and over ground: every band within 0.3 % of NEC-2 (a heavily loaded
+// short 160/80/40 m design: 160 m 1.4 % high).
+#define PLAN_TRAP_DRAG 0.02
+// A trap beyond the band's own (on a band above its own) is taken at this many times its
+// reactance.
 #define PLAN_TRAP_LOADING 1.03
 // Average ground: relative permittivity and conductivity (S/m).
 #define PLAN_GROUND_PERMITTIVITY 13.0

@@ -1,17 +1,16 @@
 #!/usr/bin/env python3
 """trapplan's plans checked in NEC-2 (nec2c): the resonance of every band against its
-target, before and after trapplan --nec refines the plan in NEC-2 itself; the sensitivity
-table against a real 5 cm cut; the voltage across each trap against NEC-2's current
-through it.
+target, before and after trapplan --nec refines the plan in NEC-2 itself, and of the
+antenna as built (--sections); the sensitivity table against a real 5 cm cut; the voltage
+across each trap against NEC-2's current through it; the feed resistance.
 
 Usage: nec_check.py TRAPPLAN
 
-Each plan is made by trapplan --csv, built here as a NEC-2 deck (copper wire, each trap a
-parallel RLC on a 5 cm segment of its own, segments graded from 5 cm at the feed and the
-traps up to a sixtieth of the highest band's wavelength: the deck the model was calibrated
-on) and swept; the resonance is where the feed reactance rises through zero. After --nec
-the plan is measured in a converged deck of necdeck's instead (docs/nec-deck.md), and the
-NEC-2 work trapplan did is counted. Exits 77 when nec2c is not installed."""
+Each plan is made by trapplan --csv and built here as NEC-2 decks of necdeck's, written
+apart from trapplan's own; the resonance is where the feed reactance rises through zero,
+and NEC-2's converged answer for point traps is taken from three decks (docs/nec-deck.md).
+The trap voltages are read in a deck of 5 cm trap segments. Exits 77 when nec2c is not
+installed."""
 
 import math
 import os
@@ -145,54 +144,39 @@ def sweep(text):
     return freqs, z
 
 
-def resonance(sections, traps, q, radius, height, target, fmax):
-    """Where NEC-2's reactance rises through zero near target, in MHz; and R there."""
-    lo, step = target * 0.96, target * 0.005
-    for _ in range(3):
-        text, _ = deck(sections, traps, q, radius, height, lo, step, 17, fmax)
-        f, z = sweep(text)
-        found = None
-        best = None
-        for i in range(len(z) - 1):
-            if z[i].imag <= 0 < z[i + 1].imag:
-                t = -z[i].imag / (z[i + 1].imag - z[i].imag)
-                fr = f[i] + t * (f[i + 1] - f[i])
-                if best is None or abs(fr - target) < abs(best - target):
-                    best = fr
-                    found = (fr, z[i].real + t * (z[i + 1].real - z[i].real))
-        if found is None:
-            return None, None
-        lo, step = found[0] - 2 * step / 16 * 8 / 8, step / 8
-        lo = found[0] - 8 * step
-    return found
-
-
-def check(trapplan, args, q, radius, height, tolerance, label, cut_check=False):
-    sections, traps, bands, sens = run_plan(trapplan, args)
+def check(trapplan, args, tolerance, label, cut_check=False):
+    """Each band of trapplan's plan (not refined) within tolerance (%) of its target in
+    NEC-2's converged answer; with cut_check, a 5 cm cut from each section moving NEC-2's
+    resonance (in one converged-kind deck) as the sensitivity table says."""
+    antenna, bands, sens = necdeck.plan(trapplan, ["--metric"] + args)
     fmax = bands[0][0]
+    fine = max(0.01, 12 * antenna.radius)
+
+    def cut_deck(s):
+        return necdeck.graded(s, fine, 2, 1.1, necdeck.C / fmax / 240)
     failures = []
     for b, row in enumerate(bands):
         target = row[0]
-        fr, r = resonance(sections, traps, q, radius, height, target, fmax)
+        fr = necdeck.converged_resonance(antenna, fmax, target)
         if fr is None:
             failures.append("%s: band %g MHz: no resonance in NEC-2" % (label, target))
             continue
         error = (fr - target) / target * 100
-        print("%s: band %g MHz: NEC-2 %.4f MHz (%+.3f %%), R %.1f, model R %s" %
-              (label, target, fr, error, r, row[2]))
+        print("%s: band %g MHz: NEC-2 %.4f MHz (%+.3f %%), model R %s" % (label, target, fr,
+                                                                         error, row[2]))
         if abs(error) > tolerance:
             failures.append("%s: band %g MHz: NEC-2 resonance %.4f MHz is %+.3f %%, more than "
                             "%g %% off" % (label, target, fr, error, tolerance))
         if cut_check:
-            # A 5 cm cut from each section moves NEC-2's resonance as the table says.
-            for s in range(len(sections)):
+            at, _ = necdeck.resonance(antenna, cut_deck, target)
+            for s in range(len(antenna.sections)):
                 expected = sens[(b, s)] * 5
                 if abs(expected) < 0.002 * target * 1000:
                     continue  # a cut that hardly moves the band
-                cut = list(sections)
+                cut = list(antenna.sections)
                 cut[s] -= 0.05
-                fc, _ = resonance(cut, traps, q, radius, height, target, fmax)
-                moved = (fc - fr) * 1000
+                fc, _ = necdeck.resonance(antenna._replace(sections=cut), cut_deck, target)
+                moved = (fc - at) * 1000
                 print("   5 cm from section %d: NEC-2 %+.2f kHz, table %+.2f kHz" %
                       (s + 1, moved, expected))
                 if abs(moved - expected) > 0.2 * abs(expected):
@@ -454,35 +438,30 @@ def main():
         return 77
     trapplan = sys.argv[1]
     r14 = awg_radius(14)
+    # Without --nec: ordinary two- and three-band designs within 0.5 %, a heavily loaded
+    # short 160/80/40 m design within 1.5 % (height in metres, with --metric).
     cases = [
-        # label, arguments, Q, wire radius, height (m), tolerance %, check the cuts
-        ("coax 40/20 m", ["14.15", "7.1"], 100, r14, 0, 0.5, True),
-        ("coax 80/40 m", ["3.7", "7.1"], 100, r14, 0, 0.5, True),
-        ("coax 80/40 m over ground", ["3.7", "7.1", "--height", "12"], 100, r14, 12, 0.5,
-         False),
-        ("coax 20/15/10 m", ["14.15", "21.2", "28.5", "--form", "3.2"], 100, r14, 0, 0.5,
-         False),
+        # label, arguments, tolerance %, check the cuts
+        ("coax 40/20 m", ["14.15", "7.1"], 0.5, True),
+        ("coax 80/40 m", ["3.7", "7.1"], 0.5, True),
+        ("coax 80/40 m over ground", ["3.7", "7.1", "--height", "12"], 0.5, False),
+        ("coax 20/15/10 m", ["14.15", "21.2", "28.5", "--form", "3.2"], 0.5, False),
         ("coax 20/15/10 m over ground", ["14.15", "21.2", "28.5", "--form", "3.2", "--height",
-                                         "10"], 100, r14, 10, 0.5, False),
-        ("coax 80/40 m traps 8 % low", ["3.7", "7.1", "--trap-shift", "-8"], 100, r14, 0, 0.5,
-         False),
-        ("lumped 80/40 m, 8.3 uH 61 pF", ["3.7", "7.05", "--trap", "8.3,61"], 100, r14, 0,
-         0.5, False),
+                                         "10"], 0.5, False),
+        ("coax 80/40/20 m", ["3.7", "7.1", "14.15"], 0.5, False),
+        ("coax 40/20/15 m", ["7.1", "14.15", "21.2"], 0.5, False),
+        ("coax 80/40 m traps 8 % low", ["3.7", "7.1", "--trap-shift", "-8"], 0.5, False),
+        ("lumped 80/40 m, 8.3 uH 61 pF", ["3.7", "7.05", "--trap", "8.3,61"], 0.5, False),
         ("lumped 160/80/40 m short", ["7.225", "3.825", "1.865", "--trap", "33,15", "--trap",
-                                      "74,24", "--q", "170"], 170, r14, 0, 1.5, False),
+                                      "74,24", "--q", "170"], 1.5, False),
         ("lumped 160/80/40 m short over ground", ["7.225", "3.825", "1.865", "--trap", "33,15",
                                                   "--trap", "74,24", "--q", "170", "--height",
-                                                  "17"], 170, r14, 17, 1.5, False),
-        ("plain dipole 14.2 MHz, 2 mm wire", ["14.2", "--wire-mm", "2"], 100, 0.001, 0, 0.5,
-         True),
+                                                  "17"], 1.5, False),
+        ("plain dipole 14.2 MHz, 2 mm wire", ["14.2", "--wire-mm", "2"], 0.5, True),
     ]
     failures = []
-    for label, args, q, radius, height, tolerance, cuts in cases:
-        if "--q" not in args:
-            args = args + ["--q", str(q)]
-        if "--height" in args:
-            args[args.index("--height") + 1] = str(height)  # metres, with --metric
-        failures += check(trapplan, args, q, radius, height, tolerance, label, cuts)
+    for label, args, tolerance, cuts in cases:
+        failures += check(trapplan, args, tolerance, label, cuts)
     # After --nec: few NEC-2 frequencies, run side by side, and every band within 0.05 % of
     # NEC-2's converged resonance (the point-trap limit of necdeck's decks of growth 1.1 up
     # to a 240th of the wavelength).

@@ -341,12 +341,14 @@ TEST(Trapplan, SectionsWithNoRoomForTheirTrapsAreRefused) {
         const char* args;
         const char* message;
     } cases[] = {
-        {"18.1 28.5 29.6 50.1 --awg 24",
-         "no section can reach the band 28.500 MHz: its section would be 0.000 ft long, shorter "
+        {"28.5 29.6 --awg 24",
+         "no section can reach the band 28.500 MHz: its section would be 0.037 ft long, shorter "
          "than the 0.328 ft a section needs beside its traps (too close to 29.600 MHz?)"},
+        {"18.1 28.5 29.6 50.1 --awg 24",
+         "no section can reach the band 28.500 MHz: its section would be shorter than zero"},
         {"--nec 18.1 28.5 29.6 50.1 --awg 24", "no section can reach the band 28.500 MHz"},
         {"--metric 54 50.1",
-         "no section can reach the band 50.100 MHz: its section would be 0.027 m long, shorter "
+         "no section can reach the band 50.100 MHz: its section would be 0.032 m long, shorter "
          "than the 0.100 m"},
     };
     for (const auto& c : cases) {
