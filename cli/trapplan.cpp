@@ -188,6 +188,13 @@ bool ReadTrap(const char* text, double* l, double* c) {
            ReadValue("the trap's capacitance", comma + 1, true, c);
 }
 
+// A number as the user gave it, near enough: six figures.
+std::string Given(double value) {
+    char text[32];
+    snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 // A built coax trap: TURNS,LENGTH.
 bool ReadCoaxTrap(const char* text, double* turns, double* length) {
     const char* comma = strchr(text, ',');
@@ -331,6 +338,20 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
               ? ReadWithin("the height", o->heightText, 1, 300, "1 and 300 m", &o->height)
               : ReadWithin("the height", o->heightText, 3, 1000, "3 and 1000 ft", &o->height)))
         return 2;
+    // So are those of the sections and traps as built.
+    double longest = o->metric ? 300 : 1000;
+    for (double section : o->sections) {
+        if (!(section <= longest))
+            return Fail("a section as built must be at most %s: '%s'",
+                        o->metric ? "300 m" : "1000 ft", Given(section).c_str());
+    }
+    for (const auto& trap : o->coaxTraps) {
+        if (!(trap.first >= 1 && trap.first <= 500))
+            return Fail("a built coax trap has 1 to 500 turns: '%s'", Given(trap.first).c_str());
+        if (!(trap.second >= 1 && trap.second <= 10000))
+            return Fail("a built coax trap's cable is 1 to 10000 %s long: '%s'",
+                        o->metric ? "cm" : "inches", Given(trap.second).c_str());
+    }
     if (o->haveAwg && o->haveWire)
         return UsageError("--awg and --wire-mm both give the wire");
     if (o->cable != nullptr && (o->haveCoax || o->haveCap))

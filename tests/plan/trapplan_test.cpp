@@ -236,6 +236,10 @@ TEST(Trapplan, BadInputIsNamedWithStatusTwoAndNoTable) {
         {"--coax-trap 10 7.1 3.7", "a built coax trap is TURNS,LENGTH"},
         {"--coax-trap 10,60 --trap-shift 2 7.1 3.7", "--coax-trap gives the traps as built"},
         {"--coax-trap 10,60 --coax-trap 9,50 7.1 3.7", "2 bands need 1 traps, 2 given"},
+        {"--sections 1e300,20 7.1 3.7", "a section as built must be at most 1000 ft: '1e+300'"},
+        {"--metric --sections 33,301 7.1 3.7", "a section as built must be at most 300 m: '301'"},
+        {"--coax-trap 1e300,60 7.1 3.7", "a built coax trap has 1 to 500 turns: '1e+300'"},
+        {"--coax-trap 10,0.5 7.1 3.7", "a built coax trap's cable is 1 to 10000 inches long"},
     };
     for (const auto& c : cases) {
         Outcome run = RunTrapplan(c.args, table);
