@@ -80,6 +80,8 @@ NecGrid NecDefaultGrid(const PlanInput* input, int density) {
     grid.neighbours = 2;
     grid.growth = 1.1;
     grid.longest = kLightMhz / (input->bands[0] / 1e6) / 60 / std::max(density, 1);
+    // Never below the fine length: thick wire keeps its segments at 12 radii.
+    grid.longest = std::max(grid.longest, grid.fine);
     return grid;
 }
 

@@ -26,7 +26,7 @@ struct NecGrid {
 // The rules the checks follow (docs/nec-deck.md tells how they were found): fine 1 cm but at
 // least 12 wire radii, two neighbours, growth 1.1 and longest a sixtieth of the highest
 // band's wavelength, divided by density (1 or more) for a finer deck: every wire's segments
-// multiplied, the feed's and the traps' own kept.
+// multiplied, the feed's and the traps' own kept; never shorter than fine.
 NecGrid NecDefaultGrid(const PlanInput* input, int density);
 
 // The shortest section (m) a deck of wire of this radius can hold: the feed's or a trap's

@@ -127,6 +127,7 @@ TEST_F(NecDeckTest, SegmentsGrowGentlyFromTheFeedAndTheTraps) {
         {"twice as fine", 0.000814, 2, {2.565, 0.480, 0.795}, 0},
         {"eight times as fine", 0.000814, 8, {2.565, 0.480, 0.795}, 0},
         {"thick wire", 0.004, 1, {2.565, 0.480, 0.795}, 0},
+        {"thick wire eight times as fine", 0.004, 8, {2.565, 0.480, 0.795}, 0},
         {"shortest sections", 0.000814, 1, {2.565, 0.10, 0.10}, 1.5},
         {"shortest for thick wire", 0.004, 1, {2.565, 0.288, 0.288}, 1.5},
         {"just longer than shortest", 0.000814, 1, {0.1001, 0.1149, 0.1301}, 1.5},
@@ -139,7 +140,8 @@ TEST_F(NecDeckTest, SegmentsGrowGentlyFromTheFeedAndTheTraps) {
             ASSERT_GE(s, NecShortestSection(c.radius) - 1e-12);
         NecGrid grid = NecDefaultGrid(&input, c.density);
         EXPECT_NEAR(grid.fine, std::max(0.01, 12 * c.radius), 1e-12);
-        EXPECT_NEAR(grid.longest, PLAN_LIGHT_SPEED / input.bands[0] / 60 / c.density, 1e-9);
+        EXPECT_NEAR(grid.longest,
+                    std::max(PLAN_LIGHT_SPEED / input.bands[0] / 60 / c.density, grid.fine), 1e-9);
         std::vector<double> ends;
         std::vector<size_t> traps;
         NecSegments(&input, c.sections, grid, &ends, &traps);
