@@ -27,22 +27,10 @@ TRAP_SEGMENT = 0.05
 
 
 def run_plan(trapplan, args):
-    out = subprocess.run([trapplan, "--csv", "--metric"] + args, capture_output=True,
-                         text=True, timeout=600)
-    if out.returncode != 0:
-        raise RuntimeError("trapplan %s: %s" % (" ".join(args), out.stderr))
-    tables = [t.strip().split("\n") for t in out.stdout.strip().split("\n\n")]
-    sections = [float(r.split(",")[1]) for r in tables[0][1:]]
-    traps = [(float(r.split(",")[7]) * 1e-6, float(r.split(",")[8]) * 1e-12)
-             for r in tables[1][1:]]
-    # target, predicted, resistance, SWR (None where the plan doubts them), the doubt
-    bands = [[float(x) if x else None for x in r.split(",")[1:5]] + [r.split(",")[5]]
-             for r in tables[2][1:]]
-    sens = {}
-    for r in tables[3][1:]:
-        b, s, k = r.split(",")
-        sens[(int(b) - 1, int(s) - 1)] = float(k)
-    return sections, traps, bands, sens
+    """trapplan's plan for args: the sections, the traps (L, C), the bands' rows and the
+    sensitivities, as necdeck.plan reads them."""
+    antenna, bands, sens = necdeck.plan(trapplan, args)
+    return antenna.sections, antenna.traps, bands, sens
 
 
 def boundaries(sections, fmax):
