@@ -1,6 +1,6 @@
 // How fast a whole plan is made without NEC-2: the traps, the sections, and every figure
 // that trapplan prints of them (resonances, feed impedances, sensitivities, trap stress).
-#include "calc/plan.h"
+#include "calc/plan/plan.h"
 #include "calc/trap.h"
 
 #include <benchmark/benchmark.h>

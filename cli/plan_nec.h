@@ -2,7 +2,7 @@
 // never calls any of this; trapplan --nec does.
 #pragma once
 
-#include "calc/plan.h"
+#include "calc/plan/plan.h"
 
 #include <string>
 #include <vector>

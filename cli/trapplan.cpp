@@ -2,7 +2,7 @@
 // and the form to every trap and every wire length.
 #include "calc/design.h"
 #include "calc/numtext.h"
-#include "calc/plan.h"
+#include "calc/plan/plan.h"
 #include "calc/showtext.h"
 #include "calc/trap.h"
 #include "cli/messages.h"
