@@ -1,6 +1,6 @@
 // The trap dipole model: traps, the loaded line, the plan and what follows from it.
 #include "calc/design.h"
-#include "calc/plan.h"
+#include "calc/plan/plan.h"
 #include "calc/trap.h"
 
 #include <gtest/gtest.h>
