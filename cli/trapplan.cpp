@@ -30,7 +30,8 @@ const char kUsage[] =
     "Usage: trapplan [--metric] [--csv] [--svg FILE] [--nec] [--nec-density K]\n"
     "                [--nec-deck FILE] [--power W]\n"
     "                [--cable NAME | --coax D --cap C] [--form D] [--trap L,C]...\n"
-    "                [--trap-shift PCT] [--awg N | --wire-mm D] [--height H] [--q Q]\n"
+    "                [--trap-shift PCT[,PCT...]] [--awg N | --wire-mm D] [--height H]\n"
+    "                [--q Q[,Q...]] [--also F1[,F2...]]\n"
     "                [--sections L1,L2,... [--coax-trap TURNS,LENGTH]...] BAND...\n"
     "       trapplan --help | --version\n"
     "\n"
@@ -75,13 +76,20 @@ const char kUsage[] =
     "                   a coax trap as wound: its turns (1 to 500) and its whole cable\n"
     "                   length (1 to 10000 inches, or cm with --metric) on the form with\n"
     "                   the cable; once for each trap\n"
-    "  --trap-shift PCT coax traps resonate PCT percent above their band (below when\n"
-    "                   negative); default 0\n"
+    "  --trap-shift PCT[,PCT...]\n"
+    "                   coax traps resonate PCT percent above their band (below when\n"
+    "                   negative), -50 to 100; one for every trap or one for each from\n"
+    "                   the feed outwards; default 0\n"
     "  --awg N          the wire's gauge, 0 to 40 (default 14)\n"
     "  --wire-mm D      the wire's diameter in mm, 0.05 to 10\n"
     "  --height H       the height over average ground, 3 to 1000 feet (1 to 300 m with\n"
     "                   --metric); without it, free space\n"
-    "  --q Q            the traps' Q, 10 to 1000 (default 100)\n"
+    "  --q Q[,Q...]     the traps' Q, 10 to 1000 (default 100); one for every trap or\n"
+    "                   one for each from the feed outwards\n"
+    "  --also F1[,F2...]\n"
+    "                   the resonance near further frequencies (MHz, 1.8 to 54, up to 8;\n"
+    "                   bands worked on a harmonic, say), the feed impedance and SWR\n"
+    "                   there; from NEC-2 too with --nec\n"
     "  --power W        the power for the traps' voltage and dissipation, 1 to 10000 W\n"
     "                   (default 100)\n"
     "  --version        print the version and the licence and exit\n"
@@ -120,13 +128,14 @@ struct Options {
     std::vector<std::pair<double, double>> traps;     // uH, pF
     std::vector<std::pair<double, double>> coaxTraps; // turns, cable length
     std::vector<double> sections;                     // as built, ft or m
-    double shift = 0;
+    std::vector<double> shifts{0}; // percent: one for every trap, or one for each
     double wireMm = 1.628;
     bool haveAwg = false, haveWire = false;
     double height = 0;
     bool haveHeight = false;
     const char* heightText = nullptr;
-    double q = 100;
+    std::vector<double> qs{100}; // one for every trap, or one for each
+    std::vector<double> also;    // MHz, further frequencies reported
     double power = 100;
     std::vector<double> bands; // MHz
 };
@@ -209,21 +218,34 @@ bool ReadCoaxTrap(const char* text, double* turns, double* length) {
            ReadValue("the trap's cable length", comma + 1, true, length);
 }
 
-// The sections as built: L1,L2,... each a length greater than 0.
-bool ReadSections(const char* text, std::vector<double>* sections) {
-    sections->clear();
+// A list V1,V2,... of numbers, each read by read (which gives the message when it fails).
+template <typename Read> bool ReadList(const char* text, std::vector<double>* values, Read read) {
+    values->clear();
     const char* at = text;
     while (true) {
         const char* comma = strchr(at, ',');
         std::string piece = comma != nullptr ? std::string(at, comma) : std::string(at);
         double value;
-        if (!ReadValue("a section's length", piece.c_str(), true, &value))
+        if (!read(piece.c_str(), &value))
             return false;
-        sections->push_back(value);
+        values->push_back(value);
         if (comma == nullptr)
             return true;
         at = comma + 1;
     }
+}
+
+// The sections as built: L1,L2,... each a length greater than 0.
+bool ReadSections(const char* text, std::vector<double>* sections) {
+    return ReadList(text, sections, [](const char* piece, double* value) {
+        return ReadValue("a section's length", piece, true, value);
+    });
+}
+
+// A value given for every trap, or one for each from the feed outwards: the value for
+// trap i of count.
+double ForTrap(const std::vector<double>& values, int i) {
+    return values.size() == 1 ? values[0] : values[i];
 }
 
 int ReadOptions(int argc, char** argv, Options* o, bool* done) {
@@ -260,7 +282,8 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
                    strcmp(arg, "--awg") == 0 || strcmp(arg, "--wire-mm") == 0 ||
                    strcmp(arg, "--height") == 0 || strcmp(arg, "--q") == 0 ||
                    strcmp(arg, "--power") == 0 || strcmp(arg, "--nec-density") == 0 ||
-                   strcmp(arg, "--sections") == 0 || strcmp(arg, "--coax-trap") == 0) {
+                   strcmp(arg, "--sections") == 0 || strcmp(arg, "--coax-trap") == 0 ||
+                   strcmp(arg, "--also") == 0) {
             const char* text = value(arg);
             if (text == nullptr)
                 return UsageError("%s needs a value", arg);
@@ -288,10 +311,22 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
                 ok = ReadSections(text, &o->sections);
             } else if (strcmp(arg, "--trap-shift") == 0) {
                 o->haveShift = true;
-                ok = ReadValue("the trap shift", text, false, &o->shift);
-                if (ok && !(o->shift > -50 && o->shift < 100))
-                    return Fail("the trap shift must lie between -50 and 100 percent: '%s'",
-                                Shown(text).c_str());
+                ok = ReadList(text, &o->shifts, [](const char* piece, double* shift) {
+                    if (!ReadValue("the trap shift", piece, false, shift))
+                        return false;
+                    if (!(*shift > -50 && *shift < 100))
+                        return Fail("the trap shift must lie between -50 and 100 percent: '%s'",
+                                    Shown(piece).c_str()),
+                               false;
+                    return true;
+                });
+            } else if (strcmp(arg, "--also") == 0) {
+                ok = ReadList(text, &o->also, [](const char* piece, double* mhz) {
+                    return ReadWithin("a further frequency", piece, kLowestBand, kHighestBand,
+                                      "1.8 and 54 MHz", mhz);
+                });
+                if (ok && o->also.size() > PLAN_MAX_BANDS)
+                    return Fail("--also takes at most %d frequencies", PLAN_MAX_BANDS);
             } else if (strcmp(arg, "--awg") == 0) {
                 double n;
                 ok = ReadValue("the wire gauge", text, false, &n);
@@ -309,7 +344,9 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
                 o->haveHeight = true;
                 o->heightText = text;
             } else if (strcmp(arg, "--q") == 0) {
-                ok = ReadWithin("the traps' Q", text, 10, 1000, "10 and 1000", &o->q);
+                ok = ReadList(text, &o->qs, [](const char* piece, double* q) {
+                    return ReadWithin("the traps' Q", piece, 10, 1000, "10 and 1000", q);
+                });
             } else if (strcmp(arg, "--nec-density") == 0) {
                 double k;
                 ok = ReadValue("the NEC-2 density", text, false, &k);
@@ -389,8 +426,19 @@ struct NecBand {
     SwrCurve curve;    // the band's frequency +- 3 %
 };
 
+// The figures at a further frequency (--also): the model's, and NEC-2's once checked.
+struct AlsoFigures {
+    double mhz;
+    double resonance; // MHz; 0 when there is none near
+    double re, im;    // Ohm
+    bool nec;
+    double necResonance; // MHz; 0 when there is none within 3 %
+    double necRe, necIm; // Ohm
+};
+
 struct Plan {
     PlanInput input;
+    std::vector<AlsoFigures> also;
     PlanResult result;
     std::vector<TrapRow> traps;
     bool built = false; // sections as built, not planned
@@ -403,6 +451,39 @@ struct Plan {
 // Points either side of a band's frequency in the pictures' sweeps of +- 3 %.
 const int kModelHalfPoints = 60;
 const int kNecHalfPoints = 12;
+
+// The model's figures at the further frequencies, for the plan's sections.
+void FigureAlso(Plan* plan) {
+    for (AlsoFigures& a : plan->also) {
+        double resonance;
+        FiguresAt(&plan->input, plan->result.sections, a.mhz * 1e6, &resonance, &a.re, &a.im);
+        a.resonance = resonance / 1e6;
+    }
+}
+
+// count points either side of mhz, spread over +- fraction, mhz itself in the middle.
+std::vector<double> Sweep(double mhz, double fraction) {
+    std::vector<double> points;
+    double step = mhz * fraction / kNecHalfPoints;
+    for (int k = -kNecHalfPoints; k <= kNecHalfPoints; ++k)
+        points.push_back(k == 0 ? mhz : mhz + k * step);
+    return points;
+}
+
+// Where NEC-2's reactance rises through zero in a sweep (points in increasing frequency)
+// nearest mhz, between two points along the straight line; 0 when nowhere.
+double SweptResonance(const std::vector<NecPoint>& points, double mhz) {
+    double best = 0;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const NecPoint &a = points[i], &b = points[i + 1];
+        if (!(a.im <= 0 && b.im > 0))
+            continue;
+        double f = a.mhz - a.im * (b.mhz - a.mhz) / (b.im - a.im);
+        if (best == 0 || std::fabs(f - mhz) < std::fabs(best - mhz))
+            best = f;
+    }
+    return best;
+}
 
 int MakePlan(const Options& o, Plan* plan) {
     std::vector<double> bands = o.bands;
@@ -418,6 +499,12 @@ int MakePlan(const Options& o, Plan* plan) {
         return Fail("%d bands need %d traps, %d given", n, n - 1, (int)o.traps.size());
     if (!o.coaxTraps.empty() && (int)o.coaxTraps.size() != n - 1)
         return Fail("%d bands need %d traps, %d given", n, n - 1, (int)o.coaxTraps.size());
+    if (o.qs.size() > 1 && (int)o.qs.size() != n - 1)
+        return Fail("%d bands have %d trap%s: --q gives %d values", n, n - 1, n == 2 ? "" : "s",
+                    (int)o.qs.size());
+    if (o.shifts.size() > 1 && (int)o.shifts.size() != n - 1)
+        return Fail("%d bands have %d trap%s: --trap-shift gives %d values", n, n - 1,
+                    n == 2 ? "" : "s", (int)o.shifts.size());
 
     PlanInput& in = plan->input;
     in = PlanInput();
@@ -463,20 +550,20 @@ int MakePlan(const Options& o, Plan* plan) {
             FormatNumber(row.texts.cableLength, sizeof row.texts.cableLength, length, 2);
             FormatNumber(row.texts.inductance, sizeof row.texts.inductance, row.winding * 1e6, 3);
             FormatNumber(row.texts.capacitance, sizeof row.texts.capacitance, row.cable * 1e12, 2);
-            in.traps[i] = CoaxTrapTerminals(row.winding, row.cable, o.q);
+            in.traps[i] = CoaxTrapTerminals(row.winding, row.cable, ForTrap(o.qs, i));
         } else if (o.traps.empty()) {
             row.coax = true;
-            row.frequency = bands[i] * (1 + o.shift / 100);
+            row.frequency = bands[i] * (1 + ForTrap(o.shifts, i) / 100);
             if (!DesignCoaxTrap(row.frequency, form, coax, cap, o.metric, &row.texts, &row.winding,
                                 &row.cable))
                 return Fail("no winding makes a trap for %s MHz with this cable and form",
                             Number(row.frequency, 3).c_str());
-            in.traps[i] = CoaxTrapTerminals(row.winding, row.cable, o.q);
+            in.traps[i] = CoaxTrapTerminals(row.winding, row.cable, ForTrap(o.qs, i));
         } else {
             row.coax = false;
             in.traps[i].inductance = o.traps[i].first * 1e-6;
             in.traps[i].capacitance = o.traps[i].second * 1e-12;
-            in.traps[i].q = o.q;
+            in.traps[i].q = ForTrap(o.qs, i);
             row.frequency = ResonantFrequency(o.traps[i].first, o.traps[i].second) / 1000;
         }
         plan->traps.push_back(row);
@@ -526,6 +613,9 @@ int MakePlan(const Options& o, Plan* plan) {
                         i > 0 ? (" (too close to " + Number(bands[i - 1], 3) + " MHz?)").c_str()
                               : "");
     }
+    for (double mhz : o.also)
+        plan->also.push_back({mhz, 0, 0, 0, false, 0, 0, 0});
+    FigureAlso(plan);
     return 0;
 }
 
@@ -547,6 +637,7 @@ bool CheckWithNec(Plan* plan, int density, bool sweep) {
     }
     for (int i = 0; i < in.bandCount; ++i)
         r.sections[i] = sections[i];
+    FigureAlso(plan);
     plan->nec = true;
     plan->necRounds = refined.rounds;
     plan->necStats = refined.stats;
@@ -554,22 +645,51 @@ bool CheckWithNec(Plan* plan, int density, bool sweep) {
         const NecPoint& p = refined.atBand[b];
         plan->necBands.push_back({refined.resonances[b], p.re, StandingWaveRatio(p.re, p.im), {}});
     }
-    if (!sweep)
+    if (!sweep && plan->also.empty())
         return true;
+    // Each band's sweep of +- 3 % for the picture, each further frequency's of +- 6 % for its
+    // figures, side by side.
     std::vector<std::vector<double>> sweeps;
-    for (int b = 0; b < in.bandCount; ++b) {
-        double target = in.bands[b] / 1e6;
-        double step = target * 0.03 / kNecHalfPoints;
-        sweeps.emplace_back();
-        for (int k = -kNecHalfPoints; k <= kNecHalfPoints; ++k)
-            sweeps.back().push_back(target + k * step);
-    }
+    for (int b = 0; sweep && b < in.bandCount; ++b)
+        sweeps.push_back(Sweep(in.bands[b] / 1e6, 0.03));
+    for (const AlsoFigures& a : plan->also)
+        sweeps.push_back(Sweep(a.mhz, 0.06));
     std::vector<std::vector<NecPoint>> points;
     if (!RunNecPointTraps(&in, r.sections, grid, sweeps, &points, &error, &plan->necStats)) {
         Fail("NEC-2: %s", error.c_str());
         return false;
     }
-    for (int b = 0; b < in.bandCount; ++b) {
+    // A further frequency's resonance: the rise through zero nearest it in its sweep, then
+    // once more from a point where the straight line between the two puts it.
+    size_t first = sweep ? in.bandCount : 0;
+    std::vector<std::vector<double>> steps;
+    for (size_t a = 0; a < plan->also.size(); ++a) {
+        AlsoFigures& also = plan->also[a];
+        const std::vector<NecPoint>& swept = points[first + a];
+        also.nec = true;
+        also.necResonance = SweptResonance(swept, also.mhz);
+        also.necRe = swept[kNecHalfPoints].re;
+        also.necIm = swept[kNecHalfPoints].im;
+        if (also.necResonance > 0)
+            steps.push_back({also.necResonance});
+    }
+    std::vector<std::vector<NecPoint>> stepped;
+    if (!steps.empty() &&
+        !RunNecPointTraps(&in, r.sections, grid, steps, &stepped, &error, &plan->necStats)) {
+        Fail("NEC-2: %s", error.c_str());
+        return false;
+    }
+    for (size_t a = 0, k = 0; a < plan->also.size(); ++a) {
+        AlsoFigures& also = plan->also[a];
+        if (also.necResonance > 0) {
+            std::vector<NecPoint> near = points[first + a];
+            near.push_back(stepped[k++][0]);
+            std::sort(near.begin(), near.end(),
+                      [](const NecPoint& x, const NecPoint& y) { return x.mhz < y.mhz; });
+            also.necResonance = SweptResonance(near, also.necResonance);
+        }
+    }
+    for (int b = 0; sweep && b < in.bandCount; ++b) {
         for (const NecPoint& p : points[b]) {
             plan->necBands[b].curve.mhz.push_back(p.mhz);
             plan->necBands[b].curve.swr.push_back(StandingWaveRatio(p.re, p.im));
@@ -745,6 +865,50 @@ void AppendCsv(const Plan& plan, const Unit& u, std::string& out) {
                    Number(nb.resistance, 1) + "," + Number(nb.swr, 2) + "\n";
         }
     }
+    if (!plan.also.empty()) {
+        // The further frequencies: the model's figures, and NEC-2's after --nec; a
+        // resonance left empty where there is none near.
+        out += plan.nec ? "\nalso_mhz,predicted_mhz,resistance_ohm,reactance_ohm,swr,nec_mhz,"
+                          "nec_resistance_ohm,nec_reactance_ohm,nec_swr\n"
+                        : "\nalso_mhz,predicted_mhz,resistance_ohm,reactance_ohm,swr\n";
+        auto figures = [&out](double resonance, double re, double im) {
+            out += ",";
+            if (resonance > 0)
+                out += Number(resonance, 3);
+            for (double value : {re, im}) {
+                out += ',';
+                out += Number(value, 1);
+            }
+            out += ',';
+            out += Number(StandingWaveRatio(re, im), 2);
+        };
+        for (const AlsoFigures& a : plan.also) {
+            out += Number(a.mhz, 3);
+            figures(a.resonance, a.re, a.im);
+            if (plan.nec)
+                figures(a.necResonance, a.necRe, a.necIm);
+            out += "\n";
+        }
+    }
+}
+
+// An impedance as R +jX or R -jX (Ohm).
+std::string Impedance(double re, double im) {
+    return Number(re, 1) + (im < 0 ? " -j" : " +j") + Number(std::fabs(im), 1);
+}
+
+// One further frequency's line after lead: its resonance (or that there is none within within
+// percent), feed impedance and SWR.
+std::string AlsoLine(const char* lead, double mhz, double resonance, double re, double im,
+                     const char* within) {
+    std::string text = lead + Number(mhz, 3) + " MHz: ";
+    text += resonance > 0 ? "resonance " + Number(resonance, 3) + " MHz"
+                          : std::string("no resonance within ") + within + " % of it";
+    bool finite = std::isfinite(re) && std::isfinite(im);
+    text += finite ? ", feed impedance " + Impedance(re, im) + " Ohm, SWR " +
+                         Number(StandingWaveRatio(re, im), 2)
+                   : ", no feed impedance";
+    return text + "\n";
 }
 
 void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& out) {
@@ -802,6 +966,11 @@ void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& 
             out += "feed resistance " + Number(re, 1) + " Ohm, SWR " +
                    Number(StandingWaveRatio(re, im), 2) + "\n";
     }
+    if (!plan.also.empty()) {
+        out += plan.nec ? "Further frequencies (the model):\n" : "Further frequencies:\n";
+        for (const AlsoFigures& a : plan.also)
+            out += AlsoLine("  ", a.mhz, a.resonance, a.re, a.im, "10");
+    }
     if (plan.nec) {
         if (plan.built)
             snprintf(line, sizeof line,
@@ -823,6 +992,8 @@ void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& 
                      Number(nb.resistance, 1).c_str(), Number(nb.swr, 2).c_str());
             out += line;
         }
+        for (const AlsoFigures& a : plan.also)
+            out += AlsoLine("  also ", a.mhz, a.necResonance, a.necRe, a.necIm, "6");
     }
     if (plan.built)
         AppendCuts(plan, u, out);
@@ -856,11 +1027,12 @@ void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& 
     out += "Trimming order:\n";
     int step = 1;
     if (n > 1) {
-        snprintf(line, sizeof line,
-                 "  %d. each trap alone to its frequency (a trap tuned to its band sets that "
-                 "band more than its wire does)\n",
-                 step++);
+        snprintf(line, sizeof line, "  %d. each trap alone to its frequency (", step++);
         out += line;
+        for (int t = 0; t + 1 < n; ++t)
+            out += "trap " + std::to_string(t + 1) + " " + Number(plan.traps[t].frequency, 3) +
+                   " MHz" + (t + 2 < n ? ", " : "; ");
+        out += "a trap tuned to its band sets that band more than its wire does)\n";
     }
     for (int s = 0; s < n; ++s) {
         snprintf(line, sizeof line, "  %d. section %d for band %d (%s MHz)%s\n", step++, s + 1,

@@ -103,6 +103,14 @@ bool SectionCuts(const PlanInput* input, const PlanResult* result, const double*
 double PredictedResonance(const PlanInput* input, const PlanResult* result, const double* sections,
                           int band);
 
+// The figures at a frequency (Hz) that is none of the bands (a band worked on a harmonic, say),
+// as on the lowest band: the whole arm carries current and every trap is a series reactance
+// in it. Where the feed reactance rises through zero within 10 % of frequency, in any mode
+// (0 when nowhere), the ground's reactance held at its value at frequency; and the feed
+// impedance at frequency (Ohm).
+void FiguresAt(const PlanInput* input, const double* sections, double frequency, double* resonance,
+               double* re, double* im);
+
 // How far the resonance of band rises (Hz) per metre cut from section, from the model.
 double Sensitivity(const PlanInput* input, const PlanResult* result, int band, int section);
 

@@ -13,17 +13,23 @@ double TargetAngle(double z0, double groundReactance) {
     return kPi / 2 - std::atan(groundReactance / (2 * z0));
 }
 
-// feed angle minus the angle of resonance on band at frequency.
+// feed angle minus the angle of resonance on band at frequency. With anyMode, the feed angle
+// of a higher mode (a harmonic) is taken by whole half turns to the first: the difference
+// lies from -pi/2 to pi/2.
 double Detune(const PlanInput* input, const double* sections, int band, double frequency,
-              double groundReactance) {
+              double groundReactance, bool anyMode = false) {
     Arm arm;
     Walk(input, sections, band, frequency, &arm);
-    return arm.feedAngle - TargetAngle(arm.z0, groundReactance);
+    double detune = arm.feedAngle - TargetAngle(arm.z0, groundReactance);
+    if (anyMode)
+        detune -= kPi * std::round(detune / kPi);
+    return detune;
 }
 
-// Resonance of band with the ground's reactance held fixed; 0 when none within 10 %.
-double Resonance(const PlanInput* input, const double* sections, int band, double groundReactance) {
-    double target = input->bands[band];
+// Where the feed reactance on band (with the ground's held fixed) rises through zero
+// nearest target; 0 when nowhere within 10 % of it.
+double ResonanceNear(const PlanInput* input, const double* sections, int band, double target,
+                     double groundReactance, bool anyMode) {
     // Scan outwards from the target for the nearest rise through zero.
     const int steps = 40;
     double step = 0.1 * target / steps;
@@ -32,13 +38,13 @@ double Resonance(const PlanInput* input, const double* sections, int band, doubl
             double a = target + direction * i * step;
             double b = a + direction * step;
             double lo = std::min(a, b), hi = std::max(a, b);
-            double dlo = Detune(input, sections, band, lo, groundReactance);
-            double dhi = Detune(input, sections, band, hi, groundReactance);
+            double dlo = Detune(input, sections, band, lo, groundReactance, anyMode);
+            double dhi = Detune(input, sections, band, hi, groundReactance, anyMode);
             if (!(dlo <= 0 && dhi > 0) || dhi - dlo > 1.0)
                 continue; // no rise here, or a jump at a trap's own frequency
             for (int it = 0; it < 60; ++it) {
                 double mid = 0.5 * (lo + hi);
-                if (Detune(input, sections, band, mid, groundReactance) <= 0)
+                if (Detune(input, sections, band, mid, groundReactance, anyMode) <= 0)
                     lo = mid;
                 else
                     hi = mid;
@@ -47,6 +53,11 @@ double Resonance(const PlanInput* input, const double* sections, int band, doubl
         }
     }
     return 0;
+}
+
+// Resonance of band with the ground's reactance held fixed; 0 when none within 10 %.
+double Resonance(const PlanInput* input, const double* sections, int band, double groundReactance) {
+    return ResonanceNear(input, sections, band, input->bands[band], groundReactance, false);
 }
 
 // Bands strictly decreasing and positive, a count in range, a positive radius, a height not
@@ -208,4 +219,14 @@ bool SectionCuts(const PlanInput* input, const PlanResult* result, const double*
         cuts[b] = need / own;
     }
     return true;
+}
+
+void FiguresAt(const PlanInput* input, const double* sections, double frequency, double* resonance,
+               double* re, double* im) {
+    int lowest = input->bandCount - 1;
+    Arm arm;
+    WalkAll(input, sections, lowest, frequency, &arm);
+    double ground = GroundImpedance(input, &arm, frequency).imag();
+    *resonance = ResonanceNear(input, sections, lowest, frequency, ground, true);
+    FeedImpedance(input, sections, lowest, frequency, re, im);
 }

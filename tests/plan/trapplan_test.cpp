@@ -240,6 +240,14 @@ TEST(Trapplan, BadInputIsNamedWithStatusTwoAndNoTable) {
         {"--metric --sections 33,301 7.1 3.7", "a section as built must be at most 300 m: '301'"},
         {"--coax-trap 1e300,60 7.1 3.7", "a built coax trap has 1 to 500 turns: '1e+300'"},
         {"--coax-trap 10,0.5 7.1 3.7", "a built coax trap's cable is 1 to 10000 inches long"},
+        {"--q 100,200 14.2 7.1 3.7 1.9", "4 bands have 3 traps: --q gives 2 values"},
+        {"--q 100,200 7.1", "1 bands have 0 traps: --q gives 2 values"},
+        {"--q 100,5 7.1 3.7 1.9", "the traps' Q must lie between 10 and 1000: '5'"},
+        {"--trap-shift 2,3,4 7.1 3.7", "2 bands have 1 trap: --trap-shift gives 3 values"},
+        {"--trap-shift 2,,4 14.2 7.1 3.7", "the trap shift is not a number: ''"},
+        {"--trap-shift 2,100 14.2 7.1 3.7", "the trap shift must lie between -50 and 100"},
+        {"--also 21.2,60 7.1", "a further frequency must lie between 1.8 and 54 MHz: '60'"},
+        {"--also 3,4,5,6,7,8,9,10,11 7.1", "--also takes at most 8 frequencies"},
     };
     for (const auto& c : cases) {
         Outcome run = RunTrapplan(c.args, table);
@@ -260,6 +268,69 @@ TEST(Trapplan, BadInputIsNamedWithStatusTwoAndNoTable) {
                     "> cfg/quorvin/coaxtype.tbl && XDG_CONFIG_HOME=$PWD/cfg");
     EXPECT_EQ(kept.status, 0) << kept.err;
     EXPECT_EQ(kept.out, typed.out);
+}
+
+// A value for each trap: the trap shifts move each trap's own frequency, the Q each trap's
+// own loss; a single value stands for every trap.
+TEST(Trapplan, TrapShiftAndQAreGivenForEveryTrapOrForEach) {
+    Outcome each = RunTrapplan("--trap-shift 2,-3 --q 50,300 14.2 7.1 3.7");
+    ASSERT_EQ(each.status, 0) << each.err;
+    EXPECT_EQ(Line(each.out, "  trap 1:").substr(0, 24), "  trap 1: 14.484 MHz, 5.");
+    EXPECT_EQ(Line(each.out, "  trap 2:").substr(0, 19), "  trap 2: 6.887 MHz");
+    EXPECT_NE(Line(each.out, "  1. each trap alone")
+                  .find("(trap 1 14.484 MHz, trap 2 6.887 MHz; a trap tuned to its band"),
+              std::string::npos)
+        << each.out;
+    // Each trap's loss resistance (V squared over its dissipation, on band 3) is that of a
+    // plan with its own Q for every trap.
+    auto lossResistance = [](const std::string& out, int trap) {
+        std::string line = Line(out, "  band 3: trap 1");
+        double volts = 0, watts = 0;
+        sscanf(line.c_str() + line.find("trap " + std::to_string(trap) + " "),
+               "trap %*d %lf V %lf W", &volts, &watts);
+        return volts * volts / watts;
+    };
+    Outcome low = RunTrapplan("--trap-shift 2,-3 --q 50 14.2 7.1 3.7");
+    Outcome high = RunTrapplan("--trap-shift 2,-3 --q 300 14.2 7.1 3.7");
+    ASSERT_EQ(low.status + high.status, 0);
+    EXPECT_NEAR(lossResistance(each.out, 1) / lossResistance(low.out, 1), 1, 0.03);
+    EXPECT_NEAR(lossResistance(each.out, 2) / lossResistance(high.out, 2), 1, 0.03);
+    EXPECT_NEAR(lossResistance(high.out, 2) / lossResistance(low.out, 2), 6, 0.2);
+    // One value is the same as that value for each trap.
+    Outcome one = RunTrapplan("--csv --trap-shift 4 --q 150 14.2 7.1 3.7");
+    Outcome listed = RunTrapplan("--csv --trap-shift 4,4 --q 150,150 14.2 7.1 3.7");
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.out, listed.out);
+}
+
+// Further frequencies: a plain dipole's third harmonic resonates a little above three times
+// its band (the end effect is a smaller part of a longer wire), where the feed resistance is
+// about that of a wave and a half; the table has a row for each, in the order given.
+TEST(Trapplan, FurtherFrequenciesGiveTheirResonanceAndImpedance) {
+    Outcome run = RunTrapplan("--also 21.3,7.3 7.1");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string third = Line(run.out, "  21.300 MHz: resonance ");
+    ASSERT_NE(third, "") << run.out;
+    double resonance = atof(third.c_str() + 24);
+    EXPECT_GT(resonance, 21.3 * 1.005);
+    EXPECT_LT(resonance, 21.3 * 1.03);
+    double ohm = atof(third.c_str() + third.find("feed impedance ") + 15);
+    EXPECT_GT(ohm, 80);
+    EXPECT_LT(ohm, 130);
+    // Just above the band: the band's own resonance, and an inductive feed.
+    std::string near = Line(run.out, "  7.300 MHz: resonance 7.100 MHz, feed impedance ");
+    EXPECT_NE(near.find(" +j"), std::string::npos) << run.out;
+    Outcome csv = RunTrapplan("--csv --also 21.3,7.3 7.1");
+    std::string header = "\nalso_mhz,predicted_mhz,resistance_ohm,reactance_ohm,swr\n";
+    size_t table = csv.out.find(header);
+    ASSERT_NE(table, std::string::npos) << csv.out;
+    EXPECT_EQ(csv.out.substr(table + header.size(), 7), "21.300,");
+    EXPECT_NE(csv.out.find("\n7.300,7.100,"), std::string::npos);
+    // Far from any resonance: said so, the impedance still given.
+    Outcome far = RunTrapplan("--also 14.2 7.1");
+    EXPECT_NE(far.out.find("  14.200 MHz: no resonance within 10 % of it, feed impedance "),
+              std::string::npos)
+        << far.out;
 }
 
 // Every figure of a plan's text: no nan or inf, no negative voltage, and feed resistances
