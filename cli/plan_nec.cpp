@@ -249,7 +249,13 @@ std::string DeckStructure(const PlanInput* input, const double* sections, const 
     deck += ground ? "GE 1\nGN 2 0 0 0 " + Fixed(PLAN_GROUND_PERMITTIVITY, 3) + " " +
                          Fixed(PLAN_GROUND_CONDUCTIVITY, 6) + "\n"
                    : "GE 0\n";
-    deck += "LD 5 0 0 0 5.8E7\n" + loads;
+    deck += "LD 5 0 0 0 5.8E7\n";
+    // Insulation as the inductance it adds along every wire: a series load per metre.
+    double insulation =
+        InsulationInductance(input->wireRadius, input->insulation, input->permittivity);
+    if (insulation > 0)
+        deck += "LD 2 0 0 0 0 " + Exponent(insulation) + " 0\n";
+    deck += loads;
     deck += "EX 0 1 1 0 1 0\nPT -1\n";
     return deck;
 }

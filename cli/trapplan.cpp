@@ -31,7 +31,7 @@ const char kUsage[] =
     "                [--nec-deck FILE] [--power W]\n"
     "                [--cable NAME | --coax D --cap C] [--form D] [--trap L,C]...\n"
     "                [--trap-shift PCT[,PCT...]] [--awg N | --wire-mm D] [--height H]\n"
-    "                [--q Q[,Q...]] [--also F1[,F2...]]\n"
+    "                [--insulation T,EPS] [--q Q[,Q...]] [--also F1[,F2...]]\n"
     "                [--sections L1,L2,... [--coax-trap TURNS,LENGTH]...] BAND...\n"
     "       trapplan --help | --version\n"
     "\n"
@@ -82,6 +82,9 @@ const char kUsage[] =
     "                   the feed outwards; default 0\n"
     "  --awg N          the wire's gauge, 0 to 40 (default 14)\n"
     "  --wire-mm D      the wire's diameter in mm, 0.05 to 10\n"
+    "  --insulation T,EPS\n"
+    "                   insulated wire: the insulation's thickness in mm (0.05 to 5) and\n"
+    "                   its relative permittivity (1 to 10; PVC 3.5, PE 2.3, PTFE 2.1)\n"
     "  --height H       the height over average ground, 3 to 1000 feet (1 to 300 m with\n"
     "                   --metric); without it, free space\n"
     "  --q Q[,Q...]     the traps' Q, 10 to 1000 (default 100); one for every trap or\n"
@@ -136,6 +139,8 @@ struct Options {
     const char* heightText = nullptr;
     std::vector<double> qs{100}; // one for every trap, or one for each
     std::vector<double> also;    // MHz, further frequencies reported
+    double insulation = 0;       // mm
+    double permittivity = 1;
     double power = 100;
     std::vector<double> bands; // MHz
 };
@@ -204,6 +209,20 @@ std::string Given(double value) {
     char text[32];
     snprintf(text, sizeof text, "%g", value);
     return text;
+}
+
+// Insulation: T,EPS, its thickness in mm (0.05 to 5) and its relative permittivity (1 to
+// 10).
+bool ReadInsulation(const char* text, double* thickness, double* permittivity) {
+    const char* comma = strchr(text, ',');
+    if (comma == nullptr)
+        return Fail("insulation is T,EPS (thickness in mm, relative permittivity): '%s'",
+                    Shown(text).c_str()),
+               false;
+    std::string first(text, comma);
+    return ReadWithin("the insulation's thickness", first.c_str(), 0.05, 5, "0.05 and 5 mm",
+                      thickness) &&
+           ReadWithin("the insulation's permittivity", comma + 1, 1, 10, "1 and 10", permittivity);
 }
 
 // A built coax trap: TURNS,LENGTH.
@@ -283,7 +302,7 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
                    strcmp(arg, "--height") == 0 || strcmp(arg, "--q") == 0 ||
                    strcmp(arg, "--power") == 0 || strcmp(arg, "--nec-density") == 0 ||
                    strcmp(arg, "--sections") == 0 || strcmp(arg, "--coax-trap") == 0 ||
-                   strcmp(arg, "--also") == 0) {
+                   strcmp(arg, "--also") == 0 || strcmp(arg, "--insulation") == 0) {
             const char* text = value(arg);
             if (text == nullptr)
                 return UsageError("%s needs a value", arg);
@@ -320,6 +339,8 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
                                false;
                     return true;
                 });
+            } else if (strcmp(arg, "--insulation") == 0) {
+                ok = ReadInsulation(text, &o->insulation, &o->permittivity);
             } else if (strcmp(arg, "--also") == 0) {
                 ok = ReadList(text, &o->also, [](const char* piece, double* mhz) {
                     return ReadWithin("a further frequency", piece, kLowestBand, kHighestBand,
@@ -512,6 +533,8 @@ int MakePlan(const Options& o, Plan* plan) {
     for (int i = 0; i < n; ++i)
         in.bands[i] = bands[i] * 1e6;
     in.wireRadius = o.wireMm / 2000;
+    in.insulation = o.insulation / 1000;
+    in.permittivity = o.permittivity;
     in.height = o.haveHeight ? o.height * (o.metric ? 1.0 : kMetresPerFoot) : 0;
 
     double coax = o.metric ? DEFAULT_COAXDIAM * CM_PER_INCH : DEFAULT_COAXDIAM;

@@ -33,7 +33,10 @@ void Kernel(double k, double dz, double rho, bool smoothOnly, Complex* g, Comple
 // E_z at (rho, z) of the whole dipole carrying the arm's current on both arms: for
 // sinusoidal pieces the field is a sum over the ends of the pieces.
 Complex FieldZ(const Arm* arm, double rho, double z, bool smoothOnly) {
-    double k = arm->beta;
+    // The current's wave number is the line's; the fields travel at free space's. (Where
+    // insulation slows the line the two differ by a few percent, and the sum over the
+    // pieces' ends leaves out a small term along them.)
+    double k = arm->k0;
     Complex sum = 0;
     for (int j = 0; j < arm->count; ++j) {
         if (arm->outerEnd[j] <= arm->innerEnd[j] || arm->amp[j] == 0)

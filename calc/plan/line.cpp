@@ -36,8 +36,15 @@ void Walk(const PlanInput* input, const double* sections, int band, double frequ
     double active = 0;
     for (int j = 0; j <= band; ++j)
         active += sections[j];
-    arm->z0 = ArmImpedance(active, input->wireRadius);
-    arm->beta = 2 * kPi * frequency / PLAN_LIGHT_SPEED;
+    // Insulation adds inductance along the wire: the line's inductance per metre, z0 / c,
+    // grows by it, and its wave number and impedance with the root of the ratio.
+    double z0 = ArmImpedance(active, input->wireRadius);
+    double added = InsulationInductance(input->wireRadius, input->insulation, input->permittivity) *
+                   PLAN_LIGHT_SPEED / z0;
+    double slowing = std::sqrt(1 + added);
+    arm->z0 = z0 * slowing;
+    arm->k0 = 2 * kPi * frequency / PLAN_LIGHT_SPEED;
+    arm->beta = arm->k0 * slowing;
     double correction = std::atan(PLAN_XEND / arm->z0);
 
     double z = 0;
@@ -113,6 +120,13 @@ double TrapVoltage(const Arm* arm, int t) {
 } // namespace planmodel
 
 using namespace planmodel;
+
+double InsulationInductance(double wireRadius, double thickness, double permittivity) {
+    if (!(thickness > 0) || !(permittivity > 1))
+        return 0;
+    return kMu0 / (2 * kPi) * (1 - 1 / permittivity) *
+           std::log((wireRadius + thickness) / wireRadius);
+}
 
 double ArmImpedance(double activeLength, double radius) {
     return 60 * (std::log(2 * activeLength / radius) - 1);

@@ -26,7 +26,8 @@ struct Arm {
     int count;
     int band;
     double z0;
-    double beta;
+    double beta; // the line's wave number: free space's, slowed by insulation
+    double k0;   // free space's wave number, of the fields
     double feedAngle;
     double innerEnd[PLAN_MAX_BANDS];
     double outerEnd[PLAN_MAX_BANDS];

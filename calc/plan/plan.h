@@ -42,8 +42,10 @@ struct PlanInput {
     int bandCount;
     double bands[PLAN_MAX_BANDS]; // Hz, strictly decreasing
     PlanTrap traps[PLAN_MAX_BANDS - 1];
-    double wireRadius; // m
-    double height;     // m above average ground; 0 for free space
+    double wireRadius;   // m
+    double height;       // m above average ground; 0 for free space
+    double insulation;   // m, the thickness of the wire's insulation; 0 for bare wire
+    double permittivity; // the insulation's relative permittivity
 };
 
 enum PlanStatus {
@@ -70,6 +72,11 @@ double TrapReactance(const PlanTrap* trap, double frequency);
 // capacitance C: inner conductor and shield in series, tightly coupled, show 4L in
 // parallel with C/4; the resonance is unchanged.
 PlanTrap CoaxTrapTerminals(double windingInductance, double cableCapacitance, double q);
+
+// The inductance per metre (H/m) that insulation thickness (m) of relative permittivity
+// adds to a wire of radius (m): (mu0 / 2 pi) (1 - 1/permittivity) ln((radius + thickness) /
+// radius), the field in the insulation weakened by its permittivity; 0 without one.
+double InsulationInductance(double wireRadius, double thickness, double permittivity);
 
 // Characteristic impedance of a wire of the given active length and radius over its image
 // plane: 60 (ln(2H/a) - 1).

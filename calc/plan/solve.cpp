@@ -61,10 +61,13 @@ double Resonance(const PlanInput* input, const double* sections, int band, doubl
 }
 
 // Bands strictly decreasing and positive, a count in range, a positive radius, a height not
-// below zero, traps of positive L, C and Q.
+// below zero, insulation of a sane thickness and permittivity, traps of positive L, C and Q.
 bool ValidInput(const PlanInput* input) {
     int n = input->bandCount;
     if (n < 1 || n > PLAN_MAX_BANDS || !(input->wireRadius > 0) || !(input->height >= 0))
+        return false;
+    if (!(input->insulation >= 0 && input->insulation < 1) ||
+        (input->insulation > 0 && !(input->permittivity >= 1 && input->permittivity < 100)))
         return false;
     for (int i = 0; i < n; ++i) {
         if (!(input->bands[i] > 0) || !std::isfinite(input->bands[i]) ||

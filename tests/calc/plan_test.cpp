@@ -151,6 +151,53 @@ TEST(PlanSolve, GroundShiftsTheFeedAndFadesWithHeight) {
     }
 }
 
+// Insulation slows the wave along the wire: every section is shorter, the more so the
+// thicker and the higher its permittivity; insulation with the permittivity of air changes
+// nothing; the resonances still land on the bands.
+TEST(PlanSolve, InsulationShortensEverySection) {
+    PlanInput bare = CoaxPlan(14.2e6, 7.1e6, 0);
+    PlanResult bareResult;
+    SolvePlan(&bare, &bareResult);
+    ASSERT_EQ(bareResult.status, PLAN_OK);
+    struct {
+        double mm, permittivity, lowest, highest; // the sections' length as a fraction of bare
+    } cases[] = {
+        {0.5, 1.0, 1.0, 1.0},     // air
+        {0.5, 3.5, 0.975, 0.99},  // PVC
+        {1.0, 2.3, 0.97, 0.99},   // PE
+        {1.0, 3.5, 0.965, 0.985}, // thick PVC
+    };
+    double before = 1;
+    for (const auto& c : cases) {
+        PlanInput in = bare;
+        in.insulation = c.mm / 1000;
+        in.permittivity = c.permittivity;
+        PlanResult r;
+        SolvePlan(&in, &r);
+        ASSERT_EQ(r.status, PLAN_OK) << c.mm << " " << c.permittivity;
+        for (int i = 0; i < 2; ++i) {
+            double ratio = r.sections[i] / bareResult.sections[i];
+            EXPECT_GE(ratio, c.lowest) << c.mm << " " << c.permittivity << " section " << i;
+            EXPECT_LE(ratio, c.highest) << c.mm << " " << c.permittivity << " section " << i;
+            EXPECT_NEAR(PredictedResonance(&in, &r, r.sections, i) / in.bands[i], 1, 1e-6);
+        }
+        double total =
+            (r.sections[0] + r.sections[1]) / (bareResult.sections[0] + bareResult.sections[1]);
+        if (c.permittivity > 1) {
+            EXPECT_LT(total, before) << c.mm << " " << c.permittivity;
+        }
+        before = total;
+    }
+    // Inductance per metre of 0.5 mm PVC on AWG 14: 2e-7 (1 - 1/3.5) ln(1.3141 / 0.8141).
+    EXPECT_NEAR(InsulationInductance(kRadius14, 0.5e-3, 3.5), 6.84e-8, 0.01e-8);
+    PlanInput wrong = bare;
+    wrong.insulation = 0.5e-3;
+    wrong.permittivity = 0.5;
+    PlanResult r;
+    SolvePlan(&wrong, &r);
+    EXPECT_EQ(r.status, PLAN_BAD_INPUT);
+}
+
 TEST(PlanSolve, RefusesBandsOutOfOrderAndSectionsBelowZero) {
     PlanInput in = CoaxPlan(7.1e6, 3.7e6, 0);
     PlanResult r;

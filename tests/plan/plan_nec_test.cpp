@@ -25,8 +25,9 @@ struct Load {
 struct Deck {
     std::vector<Wire> wires;
     std::vector<Load> loads;
-    std::vector<std::string> cards; // every card's name, in order
-    std::string ground;             // the GN card, whole
+    std::vector<std::string> cards;    // every card's name, in order
+    std::string ground;                // the GN card, whole
+    std::vector<std::string> perMetre; // the LD 2 cards (loads per metre), whole
 };
 
 Deck ReadDeck(const std::string& text) {
@@ -49,6 +50,8 @@ Deck ReadDeck(const std::string& text) {
         } else if (card == "LD") {
             int type, tag, from, to;
             words >> type >> tag >> from >> to;
+            if (type == 2)
+                deck.perMetre.push_back(line);
             if (type == 1) {
                 Load load{tag, 0, 0, 0};
                 words >> load.r >> load.l >> load.c;
@@ -196,6 +199,28 @@ TEST_F(NecDeckTest, EachTrapIsAParallelLoadOnItsOwnSegmentAtItsPlace) {
         double rp = trap.q * trap.inductance / std::sqrt(trap.inductance * trap.capacitance);
         EXPECT_NEAR(load.r, rp, rp * 1e-6);
     }
+}
+
+// Insulated wire: the inductance the insulation adds per metre, a series load on every
+// wire; bare wire has none.
+TEST_F(NecDeckTest, InsulationIsAnInductancePerMetreOnEveryWire) {
+    NecGrid grid = NecDefaultGrid(&input, 1);
+    EXPECT_TRUE(ReadDeck(NecDeck(&input, sections, grid, 14.0, 0.05, 7)).perMetre.empty());
+    input.insulation = 0.5e-3;
+    input.permittivity = 3.5;
+    Deck deck = ReadDeck(NecDeck(&input, sections, grid, 14.0, 0.05, 7));
+    ASSERT_EQ(deck.perMetre.size(), 1u);
+    std::istringstream words(deck.perMetre[0]);
+    std::string card;
+    int type, tag, from, to;
+    double r, l, c;
+    words >> card >> type >> tag >> from >> to >> r >> l >> c;
+    EXPECT_EQ(tag, 0) << "every wire";
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(c, 0) << "no capacitor in series";
+    EXPECT_NEAR(l, InsulationInductance(input.wireRadius, 0.5e-3, 3.5), 1e-12);
+    EXPECT_GT(l, 6e-8);
+    EXPECT_EQ(deck.loads.size(), 4u) << "the traps' loads stay";
 }
 
 TEST(NecOutput, FeedImpedanceOfEachFrequency) {

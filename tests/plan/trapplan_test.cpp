@@ -248,6 +248,11 @@ TEST(Trapplan, BadInputIsNamedWithStatusTwoAndNoTable) {
         {"--trap-shift 2,100 14.2 7.1 3.7", "the trap shift must lie between -50 and 100"},
         {"--also 21.2,60 7.1", "a further frequency must lie between 1.8 and 54 MHz: '60'"},
         {"--also 3,4,5,6,7,8,9,10,11 7.1", "--also takes at most 8 frequencies"},
+        {"--insulation 0.5 7.1", "insulation is T,EPS (thickness in mm, relative permittivity)"},
+        {"--insulation 0.01,3.5 7.1",
+         "the insulation's thickness must lie between 0.05 and 5 mm: '0.01'"},
+        {"--insulation 0.5,0.9 7.1",
+         "the insulation's permittivity must lie between 1 and 10: '0.9'"},
     };
     for (const auto& c : cases) {
         Outcome run = RunTrapplan(c.args, table);
