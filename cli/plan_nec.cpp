@@ -224,10 +224,25 @@ std::string DeckStructure(const PlanInput* input, const double* sections, const 
     bool ground = input->height > 0;
     double z = ground ? input->height : 0.0;
     std::string radius = Exponent(input->wireRadius);
-    std::string deck = "CM trapplan: a trap dipole along y, fed in the middle\nCE\n";
+    std::string deck =
+        input->shape == PLAN_INVERTED_V
+            ? "CM trapplan: a trap inverted V in the y-z plane, fed at its apex\nCE\n"
+            : "CM trapplan: a trap dipole along y, fed in the middle\nCE\n";
+    // A point d along the wire from the middle of the feed (negative: the left arm): along
+    // y for a dipole; for an inverted V the feed's segment lies across the apex and the legs
+    // slope down from its ends.
+    double half = ends[1];
+    bool vee = input->shape == PLAN_INVERTED_V && input->droop > 0;
+    double across = std::cos(input->droop), down = std::sin(input->droop);
+    auto point = [&](double d) {
+        double along = std::fabs(d) - half;
+        if (!vee || along <= 0)
+            return Fixed(d, 6) + " " + Fixed(z, 6);
+        return Fixed(std::copysign(half + along * across, d), 6) + " " + Fixed(z - along * down, 6);
+    };
     auto wire = [&](int tag, double y1, double y2) {
-        deck += "GW " + std::to_string(tag) + " 1 0 " + Fixed(y1, 6) + " " + Fixed(z, 6) + " 0 " +
-                Fixed(y2, 6) + " " + Fixed(z, 6) + " " + radius + "\n";
+        deck += "GW " + std::to_string(tag) + " 1 0 " + point(y1) + " 0 " + point(y2) + " " +
+                radius + "\n";
     };
     wire(1, -ends[1], ends[1]);
     std::string loads;

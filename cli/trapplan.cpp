@@ -107,6 +107,7 @@ const char kUsage[] =
     "is named on standard error.\n";
 
 const double kMetresPerFoot = METRES_PER_FOOT;
+const double kPi = 3.141592653589793;
 
 // The bands planned (MHz): 160 m to 6 m, the bands the model was calibrated on against NEC-2.
 const double kLowestBand = 1.8;
@@ -139,7 +140,13 @@ struct Options {
     const char* heightText = nullptr;
     std::vector<double> qs{100}; // one for every trap, or one for each
     std::vector<double> also;    // MHz, further frequencies reported
-    double insulation = 0;       // mm
+    PlanShape shape = PLAN_DIPOLE;
+    const char* shapeText = nullptr;
+    double apexAngle = 120; // degrees
+    bool haveApexAngle = false;
+    double endHeight = 0; // ft or m
+    const char* endHeightText = nullptr;
+    double insulation = 0; // mm
     double permittivity = 1;
     double power = 100;
     std::vector<double> bands; // MHz
@@ -302,7 +309,9 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
                    strcmp(arg, "--height") == 0 || strcmp(arg, "--q") == 0 ||
                    strcmp(arg, "--power") == 0 || strcmp(arg, "--nec-density") == 0 ||
                    strcmp(arg, "--sections") == 0 || strcmp(arg, "--coax-trap") == 0 ||
-                   strcmp(arg, "--also") == 0 || strcmp(arg, "--insulation") == 0) {
+                   strcmp(arg, "--also") == 0 || strcmp(arg, "--insulation") == 0 ||
+                   strcmp(arg, "--shape") == 0 || strcmp(arg, "--apex-angle") == 0 ||
+                   strcmp(arg, "--end-height") == 0) {
             const char* text = value(arg);
             if (text == nullptr)
                 return UsageError("%s needs a value", arg);
@@ -339,6 +348,22 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
                                false;
                     return true;
                 });
+            } else if (strcmp(arg, "--shape") == 0) {
+                if (strcmp(text, "dipole") == 0)
+                    o->shape = PLAN_DIPOLE;
+                else if (strcmp(text, "inverted-v") == 0)
+                    o->shape = PLAN_INVERTED_V;
+                else
+                    return UsageError("the shape is dipole or inverted-v: '%s'",
+                                      Shown(text).c_str());
+                o->shapeText = text;
+            } else if (strcmp(arg, "--apex-angle") == 0) {
+                ok = ReadWithin("the apex angle", text, 60, 180, "60 and 180 degrees",
+                                &o->apexAngle);
+                o->haveApexAngle = true;
+            } else if (strcmp(arg, "--end-height") == 0) {
+                ok = ReadValue("the end height", text, true, &o->endHeight);
+                o->endHeightText = text;
             } else if (strcmp(arg, "--insulation") == 0) {
                 ok = ReadInsulation(text, &o->insulation, &o->permittivity);
             } else if (strcmp(arg, "--also") == 0) {
@@ -411,6 +436,18 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
         if (!(trap.second >= 1 && trap.second <= 10000))
             return Fail("a built coax trap's cable is 1 to 10000 %s long: '%s'",
                         o->metric ? "cm" : "inches", Given(trap.second).c_str());
+    }
+    if (o->shape != PLAN_INVERTED_V && (o->haveApexAngle || o->endHeightText != nullptr))
+        return UsageError("%s is for --shape inverted-v",
+                          o->haveApexAngle ? "--apex-angle" : "--end-height");
+    if (o->haveApexAngle && o->endHeightText != nullptr)
+        return UsageError("--apex-angle and --end-height both give the legs' slope");
+    if (o->endHeightText != nullptr) {
+        if (!o->haveHeight)
+            return UsageError("--end-height needs --height, the apex's");
+        if (!(o->endHeight < o->height))
+            return Fail("the end height must be below the apex's height: '%s'",
+                        Shown(o->endHeightText).c_str());
     }
     if (o->haveAwg && o->haveWire)
         return UsageError("--awg and --wire-mm both give the wire");
@@ -506,6 +543,17 @@ double SweptResonance(const std::vector<NecPoint>& points, double mhz) {
     return best;
 }
 
+// The lowest the leg ends of an inverted V may hang over the ground (m).
+const double kLowestEnd = 0.5;
+
+// The height of an inverted V's leg ends over the ground (m; below the apex in free space).
+double EndHeight(const PlanInput& in, const PlanResult& r) {
+    double arm = 0;
+    for (int i = 0; i < in.bandCount; ++i)
+        arm += r.sections[i];
+    return in.height - arm * std::sin(in.droop);
+}
+
 int MakePlan(const Options& o, Plan* plan) {
     std::vector<double> bands = o.bands;
     std::sort(bands.begin(), bands.end(), [](double a, double b) { return a > b; });
@@ -534,6 +582,9 @@ int MakePlan(const Options& o, Plan* plan) {
         in.bands[i] = bands[i] * 1e6;
     in.wireRadius = o.wireMm / 2000;
     in.insulation = o.insulation / 1000;
+    in.shape = o.shape;
+    in.droop = o.shape == PLAN_INVERTED_V ? (180 - o.apexAngle) / 2 * kPi / 180 : 0;
+    double endHeight = o.endHeight * (o.metric ? 1.0 : kMetresPerFoot);
     in.permittivity = o.permittivity;
     in.height = o.haveHeight ? o.height * (o.metric ? 1.0 : kMetresPerFoot) : 0;
 
@@ -596,10 +647,20 @@ int MakePlan(const Options& o, Plan* plan) {
         // As built: the sections given, largest band first as the bands are sorted.
         double perFoot = o.metric ? 1.0 : kMetresPerFoot;
         double given[PLAN_MAX_BANDS];
-        for (int i = 0; i < n; ++i)
+        double arm = 0;
+        for (int i = 0; i < n; ++i) {
             given[i] = o.sections[i] * perFoot;
+            arm += given[i];
+        }
+        if (o.endHeightText != nullptr) {
+            if (!(in.height - endHeight <= arm))
+                return Fail("the legs are shorter than the drop from the apex to the ends");
+            in.droop = std::asin((in.height - endHeight) / arm);
+        }
         AnalysePlan(&in, given, &plan->result);
         plan->built = true;
+    } else if (o.endHeightText != nullptr) {
+        SolveInvertedV(&in, endHeight, &plan->result);
     } else {
         SolvePlan(&in, &plan->result);
     }
@@ -615,9 +676,19 @@ int MakePlan(const Options& o, Plan* plan) {
         return Fail("no section can reach the band %s MHz: its section would be longer than "
                     "0.45 wavelength",
                     Number(bands[r.failedBand], 3).c_str());
+    case PLAN_LEGS_TOO_SHORT:
+        return Fail("the legs are shorter than the drop from the apex to the ends");
     default:
         return Fail("the sections do not settle for these bands and traps");
     }
+    // nec2c stops at a segment below the ground, and a wire end at the ground is no antenna
+    // this model knows.
+    if (in.shape == PLAN_INVERTED_V && in.height > 0 && !(EndHeight(in, r) >= kLowestEnd))
+        return Fail("the legs' ends would come within %s %s of the ground (at %s %s)",
+                    Number(kLowestEnd * (o.metric ? 1.0 : FEET_PER_METRE), 2).c_str(),
+                    o.metric ? "m" : "ft",
+                    Number(EndHeight(in, r) * (o.metric ? 1.0 : FEET_PER_METRE), 2).c_str(),
+                    o.metric ? "m" : "ft");
     // A trap needs wire on either side of it: a shorter section would be a trap on a trap.
     double perMetre = o.metric ? 1.0 : FEET_PER_METRE;
     const char* unit = o.metric ? "m" : "ft";
@@ -873,6 +944,15 @@ void AppendCsv(const Plan& plan, const Unit& u, std::string& out) {
             out += std::to_string(b + 1) + "," + std::to_string(s + 1) + "," +
                    SensitivityText(plan, b, s, u, "") + "\n";
     }
+    if (in.shape == PLAN_INVERTED_V) {
+        // The inverted V's shape: degrees, and heights over the ground (the ends' below the
+        // apex, negative, in free space).
+        out += "\nshape,apex_angle,leg_droop,apex_height,end_height\n";
+        double droop = in.droop * 180 / kPi;
+        out += "inverted-v," + Number(180 - 2 * droop, 3) + "," + Number(droop, 3) + ",";
+        out += Number(in.height * u.perMetre, 3) + "," + Number(EndHeight(in, r) * u.perMetre, 3);
+        out += "\n";
+    }
     double cuts[PLAN_MAX_BANDS];
     if (plan.built && BuiltCuts(plan, cuts)) {
         // What to cut from each section as built, in inches or cm; negative: to add.
@@ -940,6 +1020,23 @@ void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& 
     int n = in.bandCount;
     const char* inch = o.metric ? "cm" : "inches";
     char line[10 * NUMBER_TEXT_SIZE + 200];
+    if (in.shape == PLAN_INVERTED_V) {
+        double droop = in.droop * 180 / kPi;
+        snprintf(line, sizeof line,
+                 "Shape: inverted V, apex angle %s degrees, each leg %s degrees below the "
+                 "horizontal; ",
+                 Number(180 - 2 * droop, 1).c_str(), Number(droop, 1).c_str());
+        out += line;
+        double end = EndHeight(in, r);
+        if (in.height > 0)
+            snprintf(line, sizeof line, "apex %s %s, ends %s %s above the ground\n",
+                     Number(in.height * u.perMetre, 2).c_str(), u.name,
+                     Number(end * u.perMetre, 2).c_str(), u.name);
+        else
+            snprintf(line, sizeof line, "ends %s %s below the apex\n",
+                     Number((in.height - end) * u.perMetre, 2).c_str(), u.name);
+        out += line;
+    }
     if (n > 1) {
         out += plan.traps[0].coax ? "Traps (coax; the terminals see 4L and C/4):\n"
                                   : "Traps (lumped):\n";
@@ -1106,8 +1203,15 @@ int Run(int argc, char** argv) {
         return status;
     if (o.nec && !CheckWithNec(&plan, o.necDensity, o.svg != nullptr))
         return 3;
+    double lowestWave = PLAN_LIGHT_SPEED / plan.input.bands[plan.input.bandCount - 1];
+    if (plan.input.shape == PLAN_INVERTED_V && o.haveHeight &&
+        EndHeight(plan.input, plan.result) < 0.05 * lowestWave)
+        fprintf(stderr,
+                "trapplan: warning: the legs' ends hang under 0.05 wavelength above the ground "
+                "on %s MHz: the ground near them is only roughly modelled; check with --nec\n",
+                Number(plan.input.bands[plan.input.bandCount - 1] / 1e6, 3).c_str());
     if (o.haveHeight) {
-        double lowest = PLAN_LIGHT_SPEED / plan.input.bands[plan.input.bandCount - 1];
+        double lowest = lowestWave;
         if (plan.input.height < 0.1 * lowest)
             fprintf(stderr,
                     "trapplan: warning: the height is under 0.1 wavelength on %s MHz: the "

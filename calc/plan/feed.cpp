@@ -27,7 +27,7 @@ void FeedImpedance(const PlanInput* input, const double* sections, int band, dou
             loss += 2 * skin * (c * c + q * q) * length / steps;
         }
     }
-    Complex ground = GroundImpedance(input, &arm, frequency);
+    Complex ground = SurroundingsImpedance(input, &arm, frequency);
     double c = std::cos(arm.feedAngle), s = std::sin(arm.feedAngle);
     *re = radiation + loss + ground.real();
     *im = -2 * arm.z0 * c / s + ground.imag();

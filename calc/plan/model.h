@@ -68,8 +68,22 @@ double TrapVoltage(const Arm* arm, int t);
 Complex Reaction(const Arm* source, const Arm* arm, double rho, bool smoothOnly);
 Complex InducedImpedance(const Arm* arm, double rho, bool smoothOnly);
 
+// The ground's reflection of a wave coming straight down at frequency: (1 - n) / (1 + n), n
+// the root of its complex permittivity.
+Complex GroundReflection(double frequency);
+
 // The ground's impedance at the feed: the dipole's reaction with its image, weighed by the
 // ground's reflection; 0 in free space.
 Complex GroundImpedance(const PlanInput* input, const Arm* arm, double frequency);
+
+// What the inverted V's shape adds at the feed to the straight dipole's figures: the legs'
+// coupling less the straight line's, and over ground the image of the sloping legs less
+// that of the straight line. 0 for the dipole (and a V of 180 degrees).
+Complex ShapeImpedance(const PlanInput* input, const Arm* arm, double frequency);
+
+// Whether the antenna has surroundings that add to the feed impedance (ground, shape), and
+// what they add: GroundImpedance and ShapeImpedance.
+bool HasSurroundings(const PlanInput* input);
+Complex SurroundingsImpedance(const PlanInput* input, const Arm* arm, double frequency);
 
 } // namespace planmodel

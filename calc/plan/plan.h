@@ -36,6 +36,13 @@ struct PlanTrap {
     double q;           // Q at resonance: the parallel resistance is q * w0 * L
 };
 
+// The antenna's shape: a straight dipole, or an inverted V whose legs droop from the feed at
+// its apex.
+enum PlanShape {
+    PLAN_DIPOLE = 0,
+    PLAN_INVERTED_V,
+};
+
 // What the plan is made for: the bands from the highest down, and trap i between section i
 // and section i + 1 (section 0 starts at the feed).
 struct PlanInput {
@@ -46,6 +53,8 @@ struct PlanInput {
     double height;       // m above average ground; 0 for free space
     double insulation;   // m, the thickness of the wire's insulation; 0 for bare wire
     double permittivity; // the insulation's relative permittivity
+    PlanShape shape;
+    double droop; // inverted V: each leg's angle below the horizontal (rad); height is the apex
 };
 
 enum PlanStatus {
@@ -54,13 +63,15 @@ enum PlanStatus {
     PLAN_TOO_SHORT,   // a band would need a section shorter than zero
     PLAN_TOO_LONG,    // a band would need a section longer than 0.45 wavelength
     PLAN_NO_SOLUTION, // the iteration did not settle
+    PLAN_LEGS_TOO_SHORT, // an inverted V's legs are shorter than the drop to its ends
 };
 
 struct PlanResult {
     PlanStatus status;
     int failedBand;                  // the band index for PLAN_TOO_SHORT / PLAN_TOO_LONG
     double sections[PLAN_MAX_BANDS]; // m, from the feed outwards
-    // Reactance the ground adds at the feed on each band (Ohm); 0 in free space.
+    // Reactance the surroundings add at the feed on each band (Ohm): the ground's, and the
+    // inverted V's legs' coupling; 0 for a straight dipole in free space.
     double groundReactance[PLAN_MAX_BANDS];
 };
 
@@ -93,6 +104,12 @@ void FeedImpedance(const PlanInput* input, const double* sections, int band, dou
 
 // Solves the section lengths, from the feed outwards, section i for band i.
 void SolvePlan(const PlanInput* input, PlanResult* result);
+
+// Solves an inverted V whose leg ends hang endHeight (m) above the ground, its apex at
+// input's height: the droop and the sections together (the legs' length sets the droop,
+// the droop the length), input's droop set to the one found. PLAN_LEGS_TOO_SHORT when the
+// arm is shorter than the drop from the apex to the ends.
+void SolveInvertedV(PlanInput* input, double endHeight, PlanResult* result);
 
 // The result for sections as built (m, from the feed outwards) instead of planned ones: the
 // input checked as SolvePlan checks it (PLAN_BAD_INPUT, failedBand set when a section is

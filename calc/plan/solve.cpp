@@ -66,6 +66,8 @@ bool ValidInput(const PlanInput* input) {
     int n = input->bandCount;
     if (n < 1 || n > PLAN_MAX_BANDS || !(input->wireRadius > 0) || !(input->height >= 0))
         return false;
+    if (input->shape == PLAN_INVERTED_V && !(input->droop >= 0 && input->droop < kPi / 2))
+        return false;
     if (!(input->insulation >= 0 && input->insulation < 1) ||
         (input->insulation > 0 && !(input->permittivity >= 1 && input->permittivity < 100)))
         return false;
@@ -145,19 +147,42 @@ void SolvePlan(const PlanInput* input, PlanResult* result) {
                 return;
             }
         }
-        if (!(input->height > 0))
+        if (!HasSurroundings(input))
             return;
         double change = 0;
         for (int i = 0; i < n; ++i) {
             Arm arm;
             WalkAll(input, s, i, input->bands[i], &arm);
-            double x = GroundImpedance(input, &arm, input->bands[i]).imag();
+            double x = SurroundingsImpedance(input, &arm, input->bands[i]).imag();
             change = std::max(change, std::fabs(x - result->groundReactance[i]));
             result->groundReactance[i] = x;
         }
         if (change < 1e-3)
             return;
     }
+}
+
+void SolveInvertedV(PlanInput* input, double endHeight, PlanResult* result) {
+    double drop = input->height - endHeight;
+    input->shape = PLAN_INVERTED_V;
+    input->droop = 0;
+    for (int round = 0; round < 40; ++round) {
+        SolvePlan(input, result);
+        if (result->status != PLAN_OK)
+            return;
+        double arm = 0;
+        for (int i = 0; i < input->bandCount; ++i)
+            arm += result->sections[i];
+        if (!(drop <= arm)) {
+            result->status = PLAN_LEGS_TOO_SHORT;
+            return;
+        }
+        double droop = std::asin(drop / arm);
+        if (std::fabs(droop - input->droop) < 1e-9)
+            return;
+        input->droop = droop;
+    }
+    result->status = PLAN_NO_SOLUTION;
 }
 
 double PredictedResonance(const PlanInput* input, const PlanResult* result, const double* sections,
@@ -199,12 +224,12 @@ void AnalysePlan(const PlanInput* input, const double* sections, PlanResult* res
         result->sections[i] = sections[i];
         result->groundReactance[i] = 0;
     }
-    if (!(input->height > 0))
+    if (!HasSurroundings(input))
         return;
     for (int i = 0; i < n; ++i) {
         Arm arm;
         WalkAll(input, result->sections, i, input->bands[i], &arm);
-        result->groundReactance[i] = GroundImpedance(input, &arm, input->bands[i]).imag();
+        result->groundReactance[i] = SurroundingsImpedance(input, &arm, input->bands[i]).imag();
     }
 }
 
@@ -229,7 +254,7 @@ void FiguresAt(const PlanInput* input, const double* sections, double frequency,
     int lowest = input->bandCount - 1;
     Arm arm;
     WalkAll(input, sections, lowest, frequency, &arm);
-    double ground = GroundImpedance(input, &arm, frequency).imag();
+    double ground = SurroundingsImpedance(input, &arm, frequency).imag();
     *resonance = ResonanceNear(input, sections, lowest, frequency, ground, true);
     FeedImpedance(input, sections, lowest, frequency, re, im);
 }

@@ -248,6 +248,27 @@ TEST(Trapplan, BadInputIsNamedWithStatusTwoAndNoTable) {
         {"--trap-shift 2,100 14.2 7.1 3.7", "the trap shift must lie between -50 and 100"},
         {"--also 21.2,60 7.1", "a further frequency must lie between 1.8 and 54 MHz: '60'"},
         {"--also 3,4,5,6,7,8,9,10,11 7.1", "--also takes at most 8 frequencies"},
+        {"--shape inverted-v --apex-angle 120 --height 40 --end-height 20 7.1",
+         "--apex-angle and --end-height both give the legs' slope"},
+        {"--apex-angle 120 7.1", "--apex-angle is for --shape inverted-v"},
+        {"--shape dipole --end-height 20 --height 40 7.1",
+         "--end-height is for --shape inverted-v"},
+        {"--shape yagi 7.1", "the shape is dipole or inverted-v: 'yagi'"},
+        {"--shape inverted-v --apex-angle 50 7.1",
+         "the apex angle must lie between 60 and 180 degrees: '50'"},
+        {"--shape inverted-v --apex-angle 181 7.1",
+         "the apex angle must lie between 60 and 180 degrees: '181'"},
+        {"--shape inverted-v --end-height 20 7.1", "--end-height needs --height, the apex's"},
+        {"--shape inverted-v --height 30 --end-height 30 7.1",
+         "the end height must be below the apex's height: '30'"},
+        {"--shape inverted-v --height 100 --end-height 3 14.2",
+         "the legs are shorter than the drop from the apex to the ends"},
+        {"--shape inverted-v --height 100 --end-height 3 --sections 10 14.2",
+         "the legs are shorter than the drop from the apex to the ends"},
+        {"--metric --shape inverted-v --apex-angle 60 --height 5 7.1",
+         "the legs' ends would come within 0.50 m of the ground (at -3.78 m)"},
+        {"--metric --shape inverted-v --height 10 --end-height 0.3 7.1",
+         "the legs' ends would come within 0.50 m of the ground (at 0.30 m)"},
         {"--insulation 0.5 7.1", "insulation is T,EPS (thickness in mm, relative permittivity)"},
         {"--insulation 0.01,3.5 7.1",
          "the insulation's thickness must lie between 0.05 and 5 mm: '0.01'"},
@@ -336,6 +357,55 @@ TEST(Trapplan, FurtherFrequenciesGiveTheirResonanceAndImpedance) {
     EXPECT_NE(far.out.find("  14.200 MHz: no resonance within 10 % of it, feed impedance "),
               std::string::npos)
         << far.out;
+}
+
+// An inverted V: its legs couple, so it needs longer wire than the flat dipole, the more so
+// the steeper; its ends hang where the report says; at 180 degrees it is the dipole; with
+// --end-height the droop follows from the legs' length.
+TEST(Trapplan, InvertedVPlansLongerLegsAndSaysWhereTheEndsHang) {
+    Outcome flat = RunTrapplan("--csv --metric --height 12 14.2 7.1");
+    Outcome straight = RunTrapplan("--csv --metric --height 12 --shape inverted-v --apex-angle 180 "
+                                   "14.2 7.1");
+    ASSERT_EQ(flat.status, 0) << flat.err;
+    ASSERT_EQ(straight.status, 0) << straight.err;
+    EXPECT_EQ(straight.out.substr(0, flat.out.size()), flat.out);
+    EXPECT_NE(straight.out.find("\nshape,apex_angle,leg_droop,apex_height,end_height\n"
+                                "inverted-v,180.000,0.000,12.000,12.000\n"),
+              std::string::npos)
+        << straight.out;
+    auto arm = [](const std::string& out) {
+        std::string last = Line(out, "2,");
+        return atof(last.c_str() + last.rfind(',') + 1);
+    };
+    double dipole = arm(flat.out), before = dipole;
+    for (const char* angle : {"150", "120", "90"}) {
+        Outcome v = RunTrapplan(std::string("--csv --metric --height 12 --shape inverted-v "
+                                            "--apex-angle ") +
+                                angle + " 14.2 7.1");
+        ASSERT_EQ(v.status, 0) << v.err;
+        EXPECT_GT(arm(v.out), before) << angle;
+        before = arm(v.out);
+    }
+    EXPECT_GT(before, dipole * 1.01);
+    EXPECT_LT(before, dipole * 1.03);
+    Outcome text = RunTrapplan("--metric --height 12 --shape inverted-v 14.2 7.1");
+    EXPECT_NE(text.out.find("Shape: inverted V, apex angle 120.0 degrees, each leg 30.0 degrees "
+                            "below the horizontal; apex 12.00 m, ends "),
+              std::string::npos)
+        << text.out;
+    // The end height given: the legs droop to it.
+    Outcome ends = RunTrapplan("--csv --metric --height 12 --shape inverted-v --end-height 5 "
+                               "14.2 7.1");
+    ASSERT_EQ(ends.status, 0) << ends.err;
+    std::string shape = Line(ends.out, "inverted-v,");
+    EXPECT_EQ(shape.substr(shape.rfind(',')), ",5.000") << ends.out;
+    // Ends low over the ground: a warning, the plan still printed.
+    Outcome low = RunTrapplan("--metric --height 8 --shape inverted-v --end-height 1.5 7.1 3.6");
+    EXPECT_EQ(low.status, 0) << low.err;
+    EXPECT_NE(low.err.find("warning: the legs' ends hang under 0.05 wavelength above the ground "
+                           "on 3.600 MHz"),
+              std::string::npos)
+        << low.err;
 }
 
 // Every figure of a plan's text: no nan or inf, no negative voltage, and feed resistances
