@@ -352,6 +352,93 @@ std::string Panel(const SwrPanel& panel, double top) {
     return out + "</g>\n";
 }
 
+// The antenna's drawing: its height, and the room around the wire within it.
+constexpr double kSideHeight = 260;
+constexpr double kSideMargin = 70;
+
+// The antenna from the side: the wire's sections in turn in two colours, each trap a box,
+// the feed a circle, each section's number over the right arm and its length in the row
+// below the drawing, the ground a line with the heights of the feed and the ends. The wire
+// is to scale; the ground is too where it fits, else drawn at the bottom with the support
+// broken. Every figure is drawn from finite numbers or not at all.
+std::string Side(const AntennaSide& side, double top) {
+    double arm = 0;
+    for (double s : side.sections)
+        arm += s;
+    if (!(arm > 0) || !std::isfinite(arm) || !std::isfinite(side.droop) ||
+        !std::isfinite(side.height))
+        return "";
+    double across = std::cos(side.droop), down = std::sin(side.droop);
+    bool ground = side.height > 0;
+    const double roomX = kWidth - 2 * kSideMargin, roomZ = kSideHeight - 140;
+    double scale = roomX / (2 * arm * across);
+    if (arm * down * scale > roomZ)
+        scale = roomZ / (arm * down);
+    Point feed{kWidth / 2, top + 50};
+    auto at = [&](double d, int sideSign) {
+        return Point{feed.x + sideSign * d * across * scale, feed.y + d * down * scale};
+    };
+    std::string out = "<g class=\"antenna\">\n";
+    out += Text({kSideMargin / 2, top + 16}, "class=\"caption\" font-size=\"12\"",
+                "Each arm from the feed, to scale: sections, traps (boxes) between them");
+    if (ground) {
+        const double roomGround = roomZ + 35;
+        bool fits = side.height * scale <= roomGround;
+        double y = feed.y + (fits ? side.height * scale : roomGround);
+        out += Line({kSideMargin / 2, y}, {kWidth - kSideMargin / 2, y},
+                    "class=\"ground\" stroke=\"#7a5c2e\" stroke-width=\"2\"");
+        out += Line(feed, {feed.x, y},
+                    "class=\"support\" stroke=\"#888888\" stroke-dasharray=\"4,3\"");
+        if (!fits) {
+            // The support broken: the ground is further down than drawn.
+            double middle = (feed.y + y) / 2;
+            for (double dy : {-3.0, 3.0})
+                out += Line({feed.x - 7, middle + dy + 3}, {feed.x + 7, middle + dy - 3},
+                            "class=\"break\" stroke=\"#555555\" stroke-width=\"1.5\"");
+        }
+        out += Text({feed.x + 6, y - 6}, "class=\"height\" font-size=\"11\"",
+                    "feed " + Decimal(side.height * side.perMetre, 2) + " " + side.unit + " up");
+        if (down > 0) {
+            Point tip = at(arm, 1);
+            out += Text({tip.x, tip.y + 16},
+                        "class=\"height\" text-anchor=\"middle\" font-size=\"11\"",
+                        "end " + Decimal((side.height - arm * down) * side.perMetre, 2) + " " +
+                            side.unit + " up");
+        }
+    }
+    const char* colours[] = {"#1b4f9c", "#2e8b57"};
+    double from = 0;
+    std::string lengths;
+    for (size_t i = 0; i < side.sections.size(); ++i) {
+        double to = from + side.sections[i];
+        for (int s = -1; s <= 1; s += 2)
+            out += Line(at(from, s), at(to, s),
+                        "class=\"section\" stroke=\"" + std::string(colours[i % 2]) +
+                            "\" stroke-width=\"3\" stroke-linecap=\"round\"");
+        Point middle = at((from + to) / 2, 1);
+        out += Text({middle.x, middle.y - 9 - 12 * (i % 2)},
+                    "class=\"number\" text-anchor=\"middle\" font-size=\"11\" fill=\"" +
+                        std::string(colours[i % 2]) + "\"",
+                    std::to_string(i + 1));
+        lengths += (i > 0 ? ", " : "") + std::to_string(i + 1) + ": " +
+                   Decimal(side.sections[i] * side.perMetre, 2) + " " + side.unit;
+        if (i + 1 < side.sections.size()) {
+            for (int s = -1; s <= 1; s += 2) {
+                Point trap = at(to, s);
+                out += "<rect class=\"trap\" x=\"" + Num(trap.x - 4) + "\" y=\"" + Num(trap.y - 4) +
+                       "\" width=\"8\" height=\"8\" fill=\"#b22222\"/>\n";
+            }
+        }
+        from = to;
+    }
+    out += "<circle class=\"feed\" cx=\"" + Num(feed.x) + "\" cy=\"" + Num(feed.y) +
+           "\" r=\"4\" fill=\"black\"/>\n";
+    out +=
+        Text({kWidth / 2, top + kSideHeight - 12},
+             "class=\"lengths\" text-anchor=\"middle\" font-size=\"12\"", "Sections: " + lengths);
+    return out + "</g>\n";
+}
+
 // The title's font size: 17 pixels, less for a title that would not fit the width. A
 // character of DejaVu Sans takes about 0.55 of the size on average.
 double TitleSize(const std::string& title) {
@@ -364,8 +451,10 @@ double TitleSize(const std::string& title) {
 
 } // namespace
 
-std::string PlanSvg(const std::string& title, const std::vector<SwrPanel>& panels) {
-    double height = kTitleHeight + kPanelHeight * panels.size();
+std::string PlanSvg(const std::string& title, const std::vector<SwrPanel>& panels,
+                    const AntennaSide* side) {
+    double sideHeight = side != nullptr ? kSideHeight : 0;
+    double height = kTitleHeight + sideHeight + kPanelHeight * panels.size();
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(kWidth) + "\" height=\"" +
            Num(height) + "\" viewBox=\"0 0 " + Num(kWidth) + " " + Num(height) +
@@ -377,7 +466,9 @@ std::string PlanSvg(const std::string& title, const std::vector<SwrPanel>& panel
                     "class=\"title\" text-anchor=\"middle\" font-size=\"" + Num(TitleSize(title)) +
                         "\"",
                     title);
+    if (side != nullptr)
+        out += Side(*side, kTitleHeight);
     for (size_t i = 0; i < panels.size(); ++i)
-        out += Panel(panels[i], kTitleHeight + kPanelHeight * i);
+        out += Panel(panels[i], kTitleHeight + sideHeight + kPanelHeight * i);
     return out + "</svg>\n";
 }

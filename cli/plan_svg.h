@@ -21,6 +21,20 @@ struct SwrPanel {
     double necResonance; // MHz, 0 when none
 };
 
+// The antenna seen from the side, for the drawing above the panels: each arm's sections (m,
+// from the feed outwards; a trap between each two), the legs' droop below the horizontal
+// (rad; 0 for a straight dipole) and the feed's height over the ground (m; 0 in free space,
+// no ground drawn). Lengths are labelled in unit, perMetre of them to the metre.
+struct AntennaSide {
+    std::vector<double> sections;
+    double droop;
+    double height;
+    std::string unit;
+    double perMetre;
+};
+
 // The whole SVG document: title above the panels (plain text; markup characters are
-// escaped), the panels one under another.
-std::string PlanSvg(const std::string& title, const std::vector<SwrPanel>& panels);
+// escaped), the antenna's drawing under the title when side is given, the panels one under
+// another.
+std::string PlanSvg(const std::string& title, const std::vector<SwrPanel>& panels,
+                    const AntennaSide* side = nullptr);

@@ -822,14 +822,21 @@ std::string Picture(const Plan& plan, const Options& o) {
         }
         panels.push_back(panel);
     }
-    std::string title = "Trap dipole for";
+    std::string title = in.shape == PLAN_INVERTED_V ? "Trap inverted V for" : "Trap dipole for";
     for (int b = in.bandCount; b-- > 0;)
         title += std::string(b + 1 < in.bandCount ? ", " : " ") + Number(in.bands[b] / 1e6, 3);
     title += " MHz";
     if (!plan.traps.empty())
         title += plan.traps[0].coax ? ", coax traps" : ", lumped traps";
     title += o.haveHeight ? ", over average ground" : ", in free space";
-    return PlanSvg(title, panels);
+    AntennaSide side;
+    for (int i = 0; i < in.bandCount; ++i)
+        side.sections.push_back(plan.result.sections[i]);
+    side.droop = in.droop;
+    side.height = in.height;
+    side.unit = o.metric ? "m" : "ft";
+    side.perMetre = o.metric ? 1.0 : FEET_PER_METRE;
+    return PlanSvg(title, panels, &side);
 }
 
 struct Unit {

@@ -288,6 +288,85 @@ TEST_F(PlanSvgTest, OnePanelPerBandUnderEachOther) {
 
 // Every curve and mark inside its panel's frame, whatever the values; the document never
 // shows "nan" or "inf".
+// The antenna drawn above the panels: two lines a section (both arms), a box for each trap in
+// each arm, the feed at the apex, the lengths in the unit given; a V's tips below its feed,
+// a dipole's level with it; the ground only over ground; all inside the document; and
+// nothing at all for lengths that are no lengths.
+TEST_F(PlanSvgTest, AntennaIsDrawnFromTheSideAboveThePanels) {
+    const struct {
+        const char* name;
+        AntennaSide side;
+        bool drawn;
+    } cases[] = {
+        {"dipole, free space", {{5.05}, 0, 0, "m", 1}, true},
+        {"three bands over ground", {{2.57, 0.48, 0.82}, 0, 12, "ft", 3.2808}, true},
+        {"inverted V", {{10.2, 6.1}, 0.5236, 12, "m", 1}, true},
+        {"steep V in free space", {{10.5, 6.3}, 1.0472, 0, "m", 1}, true},
+        {"no length", {{0.0}, 0, 0, "m", 1}, false},
+        {"not a number", {{NAN, 3}, 0.3, 10, "m", 1}, false},
+        {"infinite", {{INFINITY}, 0.3, 10, "m", 1}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string svg = PlanSvg("Trap", Bands({7.1}, false), &c.side);
+        EXPECT_WELL_FORMED(svg);
+        EXPECT_FALSE(HasNanOrInf(svg));
+        std::vector<Element> elements = Elements(svg);
+        auto count = [&](const char* tag, const char* word) {
+            return std::count_if(elements.begin(), elements.end(),
+                                 [&](const Element& e) { return e.Is(tag, word); });
+        };
+        size_t sections = c.side.sections.size();
+        EXPECT_EQ(count("line", "section"), c.drawn ? (long)(2 * sections) : 0);
+        EXPECT_EQ(count("rect", "trap"), c.drawn ? (long)(2 * (sections - 1)) : 0);
+        EXPECT_EQ(count("line", "ground"), c.drawn && c.side.height > 0 ? 1 : 0);
+        if (!c.drawn)
+            continue;
+        const Element* feed = nullptr;
+        for (const Element& e : elements) {
+            if (e.Is("circle", "feed"))
+                feed = &e;
+            if (e.Is("line", "section") || e.Is("line", "ground"))
+                for (const char* x : {"x1", "x2"}) {
+                    EXPECT_GE(e.Number(x), 0);
+                    EXPECT_LE(e.Number(x), 700);
+                }
+            if (e.Is("text", "lengths")) {
+                EXPECT_NE(e.text.find("1: "), std::string::npos) << e.text;
+                EXPECT_NE(e.text.find(" " + c.side.unit), std::string::npos) << e.text;
+            }
+        }
+        ASSERT_NE(feed, nullptr);
+        // The right arm's tip: the largest x of the section lines.
+        double tipX = 0, tipY = 0;
+        for (const Element& e : elements) {
+            if (e.Is("line", "section") && e.Number("x2") > tipX) {
+                tipX = e.Number("x2");
+                tipY = e.Number("y2");
+            }
+        }
+        if (c.side.droop > 0)
+            EXPECT_GT(tipY, feed->Number("cy") + 10);
+        else
+            EXPECT_EQ(tipY, feed->Number("cy"));
+        // Below the drawing, the first panel: its title under every part of the antenna.
+        double lowest = 0, band = 0;
+        for (const Element& e : elements) {
+            if (e.Is("line", "section") || e.Is("line", "ground"))
+                lowest = std::max({lowest, e.Number("y1"), e.Number("y2")});
+            if (e.Is("text", "lengths"))
+                lowest = std::max(lowest, e.Number("y"));
+            if (e.Is("text", "band") && band == 0)
+                band = e.Number("y");
+        }
+        EXPECT_GT(band, lowest + 10);
+    }
+    // 3 ft sections for a drawing in feet: the length as given, in the lengths' row.
+    AntennaSide feet = {{1.0}, 0, 0, "ft", 3.2808};
+    std::string svg = PlanSvg("Trap", Bands({7.1}, false), &feet);
+    EXPECT_NE(svg.find("Sections: 1: 3.28 ft"), std::string::npos);
+}
+
 TEST_F(PlanSvgTest, ValuesOffTheScaleStayInsideTheFrame) {
     const struct {
         const char* name;
