@@ -32,6 +32,7 @@ const char kUsage[] =
     "                [--cable NAME | --coax D --cap C] [--form D] [--trap L,C]...\n"
     "                [--trap-shift PCT[,PCT...]] [--awg N | --wire-mm D] [--height H]\n"
     "                [--insulation T,EPS] [--q Q[,Q...]] [--also F1[,F2...]]\n"
+    "                [--shape dipole | --shape inverted-v [--apex-angle DEG | --end-height H]]\n"
     "                [--sections L1,L2,... [--coax-trap TURNS,LENGTH]...] BAND...\n"
     "       trapplan --help | --version\n"
     "\n"
@@ -82,6 +83,11 @@ const char kUsage[] =
     "                   the feed outwards; default 0\n"
     "  --awg N          the wire's gauge, 0 to 40 (default 14)\n"
     "  --wire-mm D      the wire's diameter in mm, 0.05 to 10\n"
+    "  --shape S        dipole (default) or inverted-v: the legs slope down from the\n"
+    "                   feed at the apex, --height (free space without it)\n"
+    "  --apex-angle DEG the inverted V's angle between its legs, 60 to 180 (default 120)\n"
+    "  --end-height H   or the height of the inverted V's leg ends over the ground (feet,\n"
+    "                   or m with --metric), below --height; the legs droop to it\n"
     "  --insulation T,EPS\n"
     "                   insulated wire: the insulation's thickness in mm (0.05 to 5) and\n"
     "                   its relative permittivity (1 to 10; PVC 3.5, PE 2.3, PTFE 2.1)\n"
@@ -548,10 +554,7 @@ const double kLowestEnd = 0.5;
 
 // The height of an inverted V's leg ends over the ground (m; below the apex in free space).
 double EndHeight(const PlanInput& in, const PlanResult& r) {
-    double arm = 0;
-    for (int i = 0; i < in.bandCount; ++i)
-        arm += r.sections[i];
-    return in.height - arm * std::sin(in.droop);
+    return LegEndHeight(&in, r.sections);
 }
 
 int MakePlan(const Options& o, Plan* plan) {
@@ -856,6 +859,7 @@ std::string DoubtText(int doubts, bool csv) {
         {PLAN_DOUBT_LOW, "under 0.1 wavelength above ground", "low"},
         {PLAN_DOUBT_HEAVY_LOADING, "a trap it passes through loads it heavily", "heavy_loading"},
         {PLAN_DOUBT_NO_FIGURE, "the model gives no resistance", "no_figure"},
+        {PLAN_DOUBT_LOW_ENDS, "the legs' ends under 0.05 wavelength above ground", "low_ends"},
     };
     std::string text;
     for (const auto& r : reasons) {

@@ -33,11 +33,21 @@ void FeedImpedance(const PlanInput* input, const double* sections, int band, dou
     *im = -2 * arm.z0 * c / s + ground.imag();
 }
 
+double LegEndHeight(const PlanInput* input, const double* sections) {
+    double arm = 0;
+    for (int i = 0; i < input->bandCount; ++i)
+        arm += sections[i];
+    return input->height - arm * std::sin(input->shape == PLAN_INVERTED_V ? input->droop : 0.0);
+}
+
 int FeedDoubts(const PlanInput* input, const double* sections, int band) {
     int doubts = 0;
     double f = input->bands[band];
     if (input->height > 0 && input->height < PLAN_LOW_HEIGHT * PLAN_LIGHT_SPEED / f)
         doubts |= PLAN_DOUBT_LOW;
+    if (input->shape == PLAN_INVERTED_V && input->height > 0 &&
+        LegEndHeight(input, sections) < PLAN_LOW_ENDS * PLAN_LIGHT_SPEED / f)
+        doubts |= PLAN_DOUBT_LOW_ENDS;
     // The line model leaves out the field of a trap's voltage jump; past a few times the
     // wire's impedance that is no small correction: NEC-2 finds most such bands more than
     // 1 % off, or no resonance near them, and the model's resistance up to 5 times NEC-2's.

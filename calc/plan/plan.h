@@ -59,10 +59,10 @@ struct PlanInput {
 
 enum PlanStatus {
     PLAN_OK = 0,
-    PLAN_BAD_INPUT,   // bands not strictly decreasing, a count out of range, no positive radius
-    PLAN_TOO_SHORT,   // a band would need a section shorter than zero
-    PLAN_TOO_LONG,    // a band would need a section longer than 0.45 wavelength
-    PLAN_NO_SOLUTION, // the iteration did not settle
+    PLAN_BAD_INPUT,      // bands not strictly decreasing, a count out of range, no positive radius
+    PLAN_TOO_SHORT,      // a band would need a section shorter than zero
+    PLAN_TOO_LONG,       // a band would need a section longer than 0.45 wavelength
+    PLAN_NO_SOLUTION,    // the iteration did not settle
     PLAN_LEGS_TOO_SHORT, // an inverted V's legs are shorter than the drop to its ends
 };
 
@@ -146,9 +146,16 @@ enum PlanDoubt {
     PLAN_DOUBT_HEAVY_LOADING = 2, // a trap the band passes through has a reactance above
                                   // PLAN_HEAVY_LOADING times the wire's Z0
     PLAN_DOUBT_NO_FIGURE = 4,     // the model gives no positive, finite resistance
+    PLAN_DOUBT_LOW_ENDS = 8,      // an inverted V's leg ends less than PLAN_LOW_ENDS wavelength
+                                  // above the ground on the band
 };
+#define PLAN_LOW_ENDS 0.05
 #define PLAN_LOW_HEIGHT 0.1
 #define PLAN_HEAVY_LOADING 3.0
+
+// The height of an inverted V's leg ends above the ground (m; below the apex, negative, in
+// free space) with the given sections; the feed's height for a dipole.
+double LegEndHeight(const PlanInput* input, const double* sections);
 
 // The PlanDoubt mask of band with the given sections.
 int FeedDoubts(const PlanInput* input, const double* sections, int band);
