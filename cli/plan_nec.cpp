@@ -224,8 +224,10 @@ std::string DeckStructure(const PlanInput* input, const double* sections, const 
     bool ground = input->height > 0;
     double z = ground ? input->height : 0.0;
     std::string radius = Exponent(input->wireRadius);
+    bool vertical = input->shape == PLAN_VERTICAL;
     std::string deck =
-        input->shape == PLAN_INVERTED_V
+        vertical ? "CM trapplan: a trap vertical along z on a perfect ground, fed at its foot\nCE\n"
+        : input->shape == PLAN_INVERTED_V
             ? "CM trapplan: a trap inverted V in the y-z plane, fed at its apex\nCE\n"
             : "CM trapplan: a trap dipole along y, fed in the middle\nCE\n";
     // A point d along the wire from the middle of the feed (negative: the left arm): along
@@ -244,12 +246,26 @@ std::string DeckStructure(const PlanInput* input, const double* sections, const 
         deck += "GW " + std::to_string(tag) + " 1 0 " + point(y1) + " 0 " + point(y2) + " " +
                 radius + "\n";
     };
-    wire(1, -ends[1], ends[1]);
+    // A vertical: the feed's segment stands on the ground, fine long (with its image, a feed
+    // fine long either side), the rest shifted up by half of it and cut at the top; the
+    // shift goes with the feed's and the traps' segment to length zero.
+    double top = ends.back();
+    auto upright = [&](int tag, double z1, double z2) {
+        deck += "GW " + std::to_string(tag) + " 1 0 0 " + Fixed(z1, 6) + " 0 0 " + Fixed(z2, 6) +
+                " " + radius + "\n";
+    };
+    if (vertical)
+        upright(1, 0, 2 * half);
+    else
+        wire(1, -ends[1], ends[1]);
     std::string loads;
     int tag = 2;
-    for (int side = 1; side >= -1; side -= 2) {
+    for (int side = 1; side >= (vertical ? 1 : -1); side -= 2) {
         for (size_t i = 1; i + 1 < ends.size(); ++i) {
-            wire(tag, side * ends[i], side * ends[i + 1]);
+            if (vertical)
+                upright(tag, std::min(ends[i] + half, top), std::min(ends[i + 1] + half, top));
+            else
+                wire(tag, side * ends[i], side * ends[i + 1]);
             auto at = std::find(trapSegments.begin(), trapSegments.end(), i);
             if (at != trapSegments.end()) {
                 const PlanTrap& trap = input->traps[at - trapSegments.begin()];
@@ -261,9 +277,10 @@ std::string DeckStructure(const PlanInput* input, const double* sections, const 
             ++tag;
         }
     }
-    deck += ground ? "GE 1\nGN 2 0 0 0 " + Fixed(PLAN_GROUND_PERMITTIVITY, 3) + " " +
-                         Fixed(PLAN_GROUND_CONDUCTIVITY, 6) + "\n"
-                   : "GE 0\n";
+    deck += vertical ? "GE 1\nGN 1\n"
+            : ground ? "GE 1\nGN 2 0 0 0 " + Fixed(PLAN_GROUND_PERMITTIVITY, 3) + " " +
+                           Fixed(PLAN_GROUND_CONDUCTIVITY, 6) + "\n"
+                     : "GE 0\n";
     deck += "LD 5 0 0 0 5.8E7\n";
     // Insulation as the inductance it adds along every wire: a series load per metre.
     double insulation =

@@ -375,13 +375,23 @@ std::string Side(const AntennaSide& side, double top) {
     if (arm * down * scale > roomZ)
         scale = roomZ / (arm * down);
     Point feed{kWidth / 2, top + 50};
+    if (side.vertical) {
+        // Standing up from the feed on the ground: the arm fills the room's height.
+        scale = (roomZ + 35) / arm;
+        feed.y = top + 50 + roomZ + 35;
+        across = 0;
+        down = -1;
+    }
     auto at = [&](double d, int sideSign) {
         return Point{feed.x + sideSign * d * across * scale, feed.y + d * down * scale};
     };
     std::string out = "<g class=\"antenna\">\n";
     out += Text({kSideMargin / 2, top + 16}, "class=\"caption\" font-size=\"12\"",
                 "Each arm from the feed, to scale: sections, traps (boxes) between them");
-    if (ground) {
+    if (side.vertical)
+        out += Line({kSideMargin / 2, feed.y}, {kWidth - kSideMargin / 2, feed.y},
+                    "class=\"ground\" stroke=\"#7a5c2e\" stroke-width=\"2\"");
+    if (ground && !side.vertical) {
         const double roomGround = roomZ + 35;
         bool fits = side.height * scale <= roomGround;
         double y = feed.y + (fits ? side.height * scale : roomGround);
@@ -411,11 +421,13 @@ std::string Side(const AntennaSide& side, double top) {
     std::string lengths;
     for (size_t i = 0; i < side.sections.size(); ++i) {
         double to = from + side.sections[i];
-        for (int s = -1; s <= 1; s += 2)
+        for (int s = side.vertical ? 1 : -1; s <= 1; s += 2)
             out += Line(at(from, s), at(to, s),
                         "class=\"section\" stroke=\"" + std::string(colours[i % 2]) +
                             "\" stroke-width=\"3\" stroke-linecap=\"round\"");
         Point middle = at((from + to) / 2, 1);
+        if (side.vertical)
+            middle = {middle.x + 16 + 12 * (i % 2), middle.y + 13};
         out += Text({middle.x, middle.y - 9 - 12 * (i % 2)},
                     "class=\"number\" text-anchor=\"middle\" font-size=\"11\" fill=\"" +
                         std::string(colours[i % 2]) + "\"",
@@ -423,7 +435,7 @@ std::string Side(const AntennaSide& side, double top) {
         lengths += (i > 0 ? ", " : "") + std::to_string(i + 1) + ": " +
                    Decimal(side.sections[i] * side.perMetre, 2) + " " + side.unit;
         if (i + 1 < side.sections.size()) {
-            for (int s = -1; s <= 1; s += 2) {
+            for (int s = side.vertical ? 1 : -1; s <= 1; s += 2) {
                 Point trap = at(to, s);
                 out += "<rect class=\"trap\" x=\"" + Num(trap.x - 4) + "\" y=\"" + Num(trap.y - 4) +
                        "\" width=\"8\" height=\"8\" fill=\"#b22222\"/>\n";

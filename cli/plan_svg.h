@@ -31,6 +31,7 @@ struct AntennaSide {
     double height;
     std::string unit;
     double perMetre;
+    bool vertical; // one arm standing up from the feed on the ground
 };
 
 // The whole SVG document: title above the panels (plain text; markup characters are

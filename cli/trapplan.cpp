@@ -32,7 +32,8 @@ const char kUsage[] =
     "                [--cable NAME | --coax D --cap C] [--form D] [--trap L,C]...\n"
     "                [--trap-shift PCT[,PCT...]] [--awg N | --wire-mm D] [--height H]\n"
     "                [--insulation T,EPS] [--q Q[,Q...]] [--also F1[,F2...]]\n"
-    "                [--shape dipole | --shape inverted-v [--apex-angle DEG | --end-height H]]\n"
+    "                [--shape dipole | --shape inverted-v [--apex-angle DEG | --end-height H]\n"
+    "                 | --shape vertical --ground-mounted]\n"
     "                [--sections L1,L2,... [--coax-trap TURNS,LENGTH]...] BAND...\n"
     "       trapplan --help | --version\n"
     "\n"
@@ -83,11 +84,16 @@ const char kUsage[] =
     "                   the feed outwards; default 0\n"
     "  --awg N          the wire's gauge, 0 to 40 (default 14)\n"
     "  --wire-mm D      the wire's diameter in mm, 0.05 to 10\n"
-    "  --shape S        dipole (default) or inverted-v: the legs slope down from the\n"
-    "                   feed at the apex, --height (free space without it)\n"
+    "  --shape S        dipole (default), inverted-v or vertical; inverted-v: the legs\n"
+    "                   slope down from the feed at the apex, --height (free space\n"
+    "                   without it)\n"
     "  --apex-angle DEG the inverted V's angle between its legs, 60 to 180 (default 120)\n"
     "  --end-height H   or the height of the inverted V's leg ends over the ground (feet,\n"
     "                   or m with --metric), below --height; the legs droop to it\n"
+    "  --shape vertical --ground-mounted\n"
+    "                   a trap vertical standing on the ground, planned over a perfect\n"
+    "                   ground (buried radials cannot be modelled in NEC-2); the sections\n"
+    "                   run up from the feed\n"
     "  --insulation T,EPS\n"
     "                   insulated wire: the insulation's thickness in mm (0.05 to 5) and\n"
     "                   its relative permittivity (1 to 10; PVC 3.5, PE 2.3, PTFE 2.1)\n"
@@ -152,6 +158,7 @@ struct Options {
     bool haveApexAngle = false;
     double endHeight = 0; // ft or m
     const char* endHeightText = nullptr;
+    bool groundMounted = false;
     double insulation = 0; // mm
     double permittivity = 1;
     double power = 100;
@@ -304,6 +311,8 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
             o->csv = true;
         } else if (strcmp(arg, "--nec") == 0) {
             o->nec = true;
+        } else if (strcmp(arg, "--ground-mounted") == 0) {
+            o->groundMounted = true;
         } else if (strcmp(arg, "--svg") == 0 || strcmp(arg, "--nec-deck") == 0) {
             if (i + 1 >= argc)
                 return UsageError("%s needs a value", arg);
@@ -359,8 +368,10 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
                     o->shape = PLAN_DIPOLE;
                 else if (strcmp(text, "inverted-v") == 0)
                     o->shape = PLAN_INVERTED_V;
+                else if (strcmp(text, "vertical") == 0)
+                    o->shape = PLAN_VERTICAL;
                 else
-                    return UsageError("the shape is dipole or inverted-v: '%s'",
+                    return UsageError("the shape is dipole, inverted-v or vertical: '%s'",
                                       Shown(text).c_str());
                 o->shapeText = text;
             } else if (strcmp(arg, "--apex-angle") == 0) {
@@ -446,6 +457,13 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
     if (o->shape != PLAN_INVERTED_V && (o->haveApexAngle || o->endHeightText != nullptr))
         return UsageError("%s is for --shape inverted-v",
                           o->haveApexAngle ? "--apex-angle" : "--end-height");
+    if (o->groundMounted && o->shape != PLAN_VERTICAL)
+        return UsageError("--ground-mounted is for --shape vertical");
+    if (o->shape == PLAN_VERTICAL && o->groundMounted && o->haveHeight)
+        return UsageError("--ground-mounted stands on the ground: no --height");
+    if (o->shape == PLAN_VERTICAL && !o->groundMounted)
+        return UsageError("a vertical on elevated radials is not planned yet: give "
+                          "--ground-mounted");
     if (o->haveApexAngle && o->endHeightText != nullptr)
         return UsageError("--apex-angle and --end-height both give the legs' slope");
     if (o->endHeightText != nullptr) {
@@ -825,17 +843,22 @@ std::string Picture(const Plan& plan, const Options& o) {
         }
         panels.push_back(panel);
     }
-    std::string title = in.shape == PLAN_INVERTED_V ? "Trap inverted V for" : "Trap dipole for";
+    std::string title = in.shape == PLAN_INVERTED_V ? "Trap inverted V for"
+                        : in.shape == PLAN_VERTICAL ? "Trap vertical for"
+                                                    : "Trap dipole for";
     for (int b = in.bandCount; b-- > 0;)
         title += std::string(b + 1 < in.bandCount ? ", " : " ") + Number(in.bands[b] / 1e6, 3);
     title += " MHz";
     if (!plan.traps.empty())
         title += plan.traps[0].coax ? ", coax traps" : ", lumped traps";
-    title += o.haveHeight ? ", over average ground" : ", in free space";
+    title += in.shape == PLAN_VERTICAL ? ", on a perfect ground"
+             : o.haveHeight            ? ", over average ground"
+                                       : ", in free space";
     AntennaSide side;
     for (int i = 0; i < in.bandCount; ++i)
         side.sections.push_back(plan.result.sections[i]);
     side.droop = in.droop;
+    side.vertical = in.shape == PLAN_VERTICAL;
     side.height = in.height;
     side.unit = o.metric ? "m" : "ft";
     side.perMetre = o.metric ? 1.0 : FEET_PER_METRE;
@@ -1031,6 +1054,10 @@ void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& 
     int n = in.bandCount;
     const char* inch = o.metric ? "cm" : "inches";
     char line[10 * NUMBER_TEXT_SIZE + 200];
+    if (in.shape == PLAN_VERTICAL)
+        out += "Shape: vertical, ground-mounted over a perfect ground (buried radials cannot be "
+               "modelled in NEC-2; a perfect ground stands for them); the sections run up from "
+               "the feed\n";
     if (in.shape == PLAN_INVERTED_V) {
         double droop = in.droop * 180 / kPi;
         snprintf(line, sizeof line,
@@ -1068,9 +1095,11 @@ void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& 
             out += line;
         }
     }
-    out += plan.built ? "Sections (each arm, from the feed outwards; as built):\n"
-           : plan.nec ? "Sections (each arm, from the feed outwards; refined with NEC-2):\n"
-                      : "Sections (each arm, from the feed outwards):\n";
+    const char* which = in.shape == PLAN_VERTICAL ? "the radiator, from the feed upwards"
+                                                  : "each arm, from the feed outwards";
+    snprintf(line, sizeof line, "Sections (%s%s):\n", which,
+             plan.built ? "; as built" : plan.nec ? "; refined with NEC-2" : "");
+    out += line;
     double from = 0;
     for (int i = 0; i < n; ++i) {
         from += r.sections[i];

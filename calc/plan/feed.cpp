@@ -31,6 +31,11 @@ void FeedImpedance(const PlanInput* input, const double* sections, int band, dou
     double c = std::cos(arm.feedAngle), s = std::sin(arm.feedAngle);
     *re = radiation + loss + ground.real();
     *im = -2 * arm.z0 * c / s + ground.imag();
+    if (input->shape == PLAN_VERTICAL) {
+        // One arm over its image: the field of both, the feed's voltage across one.
+        *re /= 2;
+        *im /= 2;
+    }
 }
 
 double LegEndHeight(const PlanInput* input, const double* sections) {

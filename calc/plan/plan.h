@@ -36,11 +36,13 @@ struct PlanTrap {
     double q;           // Q at resonance: the parallel resistance is q * w0 * L
 };
 
-// The antenna's shape: a straight dipole, or an inverted V whose legs droop from the feed at
-// its apex.
+// The antenna's shape: a straight dipole, an inverted V whose legs droop from the feed at
+// its apex, or a vertical fed against a perfect ground: one arm of the dipole standing on
+// its own image, with half the dipole's feed impedance at the same resonances.
 enum PlanShape {
     PLAN_DIPOLE = 0,
     PLAN_INVERTED_V,
+    PLAN_VERTICAL,
 };
 
 // What the plan is made for: the bands from the highest down, and trap i between section i

@@ -61,13 +61,15 @@ double Resonance(const PlanInput* input, const double* sections, int band, doubl
 }
 
 // Bands strictly decreasing and positive, a count in range, a positive radius, a height not
-// below zero, insulation of a sane thickness and permittivity, traps of positive L, C and Q.
+// below zero (0 for a vertical, on its ground), insulation of a sane thickness and permittivity, traps of positive L, C and Q.
 bool ValidInput(const PlanInput* input) {
     int n = input->bandCount;
     if (n < 1 || n > PLAN_MAX_BANDS || !(input->wireRadius > 0) || !(input->height >= 0))
         return false;
     if (input->shape == PLAN_INVERTED_V && !(input->droop >= 0 && input->droop < kPi / 2))
         return false;
+    if (input->shape == PLAN_VERTICAL && input->height != 0)
+        return false; // over a perfect ground, standing on it
     if (!(input->insulation >= 0 && input->insulation < 1) ||
         (input->insulation > 0 && !(input->permittivity >= 1 && input->permittivity < 100)))
         return false;

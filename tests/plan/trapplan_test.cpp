@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -253,7 +254,11 @@ TEST(Trapplan, BadInputIsNamedWithStatusTwoAndNoTable) {
         {"--apex-angle 120 7.1", "--apex-angle is for --shape inverted-v"},
         {"--shape dipole --end-height 20 --height 40 7.1",
          "--end-height is for --shape inverted-v"},
-        {"--shape yagi 7.1", "the shape is dipole or inverted-v: 'yagi'"},
+        {"--shape yagi 7.1", "the shape is dipole, inverted-v or vertical: 'yagi'"},
+        {"--ground-mounted 7.1", "--ground-mounted is for --shape vertical"},
+        {"--shape vertical --ground-mounted --height 30 7.1",
+         "--ground-mounted stands on the ground: no --height"},
+        {"--shape vertical 7.1", "a vertical on elevated radials is not planned yet"},
         {"--shape inverted-v --apex-angle 50 7.1",
          "the apex angle must lie between 60 and 180 degrees: '50'"},
         {"--shape inverted-v --apex-angle 181 7.1",
@@ -406,6 +411,38 @@ TEST(Trapplan, InvertedVPlansLongerLegsAndSaysWhereTheEndsHang) {
                            "on 3.600 MHz"),
               std::string::npos)
         << low.err;
+}
+
+// A ground-mounted vertical is one arm of the free-space dipole on its image: the same
+// sections and resonances, half the feed resistance.
+TEST(Trapplan, GroundMountedVerticalIsOneArmOfTheDipole) {
+    Outcome dipole = RunTrapplan("--csv --metric 14.2 7.1");
+    Outcome vertical = RunTrapplan("--csv --metric --shape vertical --ground-mounted 14.2 7.1");
+    ASSERT_EQ(dipole.status, 0) << dipole.err;
+    ASSERT_EQ(vertical.status, 0) << vertical.err;
+    EXPECT_EQ(vertical.out.substr(0, vertical.out.find("\nband,")),
+              dipole.out.substr(0, dipole.out.find("\nband,")));
+    for (const char* band : {"1,14.200,", "2,7.100,"}) {
+        // band,target,predicted,resistance,...: the same resonance, half the resistance.
+        auto fields = [](const std::string& row) {
+            std::vector<std::string> out;
+            std::stringstream in(row);
+            for (std::string field; std::getline(in, field, ',');)
+                out.push_back(field);
+            return out;
+        };
+        auto bands = [](const std::string& out) { return out.substr(out.find("\nband,target")); };
+        std::vector<std::string> d = fields(Line(bands(dipole.out), band));
+        std::vector<std::string> v = fields(Line(bands(vertical.out), band));
+        ASSERT_GE(d.size(), 4u);
+        ASSERT_GE(v.size(), 4u);
+        EXPECT_EQ(d[2], v[2]) << band;
+        EXPECT_NEAR(atof(v[3].c_str()), atof(d[3].c_str()) / 2, 0.1) << band;
+    }
+    Outcome text = RunTrapplan("--metric --shape vertical --ground-mounted 14.2 7.1");
+    EXPECT_NE(text.out.find("Shape: vertical, ground-mounted over a perfect ground"),
+              std::string::npos);
+    EXPECT_NE(text.out.find("Sections (the radiator, from the feed upwards):"), std::string::npos);
 }
 
 // Every figure of a plan's text: no nan or inf, no negative voltage, and feed resistances
