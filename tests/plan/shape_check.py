@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""trapplan's inverted Vs, ground-mounted verticals and insulated wire checked in NEC-2
+(nec2c): each plan (not refined) built as NEC-2 decks of necdeck's, written apart from
+trapplan's own, and the converged resonance of every band (the point-feed, point-trap
+limit; docs/shapes.md) held against its target; one inverted V refined with --nec.
+
+Usage: shape_check.py TRAPPLAN
+
+Exits 77 when nec2c is not installed."""
+
+import shutil
+import subprocess
+import sys
+
+import necdeck
+
+
+def plan_csv(trapplan, args):
+    """The sections, the traps (L H, C F) and the bands' targets (MHz) of trapplan --csv
+    --metric for args."""
+    antenna, bands, _ = necdeck.plan(trapplan, ["--metric"] + args)
+    return antenna, [row[0] for row in bands]
+
+
+def value(args, option, default):
+    return float(args[args.index(option) + 1]) if option in args else default
+
+
+def insulation(args):
+    if "--insulation" not in args:
+        return None
+    thickness, er = args[args.index("--insulation") + 1].split(",")
+    return float(thickness) / 1000, float(er)
+
+
+def built(antenna, args):
+    """The antenna of args as necdeck builds it: the shape read from the arguments."""
+    jacket = insulation(args)
+    if "inverted-v" in args:
+        return necdeck.v_antenna(antenna.sections, antenna.traps, antenna.q, antenna.radius,
+                                 antenna.height, value(args, "--apex-angle", 120), jacket)
+    if "vertical" in args:
+        return necdeck.vertical_antenna(antenna.sections, antenna.traps, antenna.q,
+                                        antenna.radius, insulation=jacket, ground="perfect")
+    if jacket is None:
+        return antenna
+    # A straight dipole with a jacket: the V of 180 degrees is its deck.
+    return necdeck.v_antenna(antenna.sections, antenna.traps, antenna.q, antenna.radius,
+                             antenna.height, 180, jacket)
+
+
+def check(trapplan, label, args, tolerance):
+    antenna, targets = plan_csv(trapplan, args)
+    shape = built(antenna, args)
+    failures = []
+    for target in targets:
+        f, r = necdeck.shape_converged_resonance(shape, targets[0], target)
+        if f is None:
+            failures.append("%s: band %g MHz: no resonance in NEC-2" % (label, target))
+            continue
+        error = (f - target) / target * 100
+        print("%s: band %g MHz: NEC-2 %.4f MHz (%+.3f %%), %.1f Ohm" % (label, target, f, error,
+                                                                       r))
+        if abs(error) > tolerance:
+            failures.append("%s: band %g MHz: NEC-2 resonance %.4f MHz is %+.3f %%, more than "
+                            "%g %% off" % (label, target, f, error, tolerance))
+    return failures
+
+
+def check_refined(trapplan, label, args, tolerance):
+    """trapplan --nec: every band within tolerance (%) of its target in necdeck's decks."""
+    return check(trapplan, label + " --nec", args + ["--nec"], tolerance)
+
+
+def main():
+    if shutil.which("nec2c") is None:
+        print("SKIPPED: nec2c is not installed (Debian package nec2c)")
+        return 77
+    trapplan = sys.argv[1]
+    # label, arguments (heights in metres), tolerance %
+    cases = [
+        ("V 120 free space, coax 40/20 m", ["--shape", "inverted-v", "14.2", "7.1"], 0.5),
+        ("V 90 free space, coax 40/20 m",
+         ["--shape", "inverted-v", "--apex-angle", "90", "14.2", "7.1"], 0.5),
+        ("V 100 apex 12 m, coax 20/15/10 m",
+         ["--shape", "inverted-v", "--apex-angle", "100", "--height", "12", "--form", "3.2",
+          "28.4", "21.2", "14.2"], 0.5),
+        ("V 120 apex 15 m, coax 80/40 m",
+         ["--shape", "inverted-v", "--height", "15", "7.1", "3.7"], 0.5),
+        ("V 110 free space, lumped 80/40 m",
+         ["--shape", "inverted-v", "--apex-angle", "110", "--trap", "8.3,61", "7.1", "3.7"],
+         0.5),
+        ("V 90 apex 15 m, coax 80/40/20 m",
+         ["--shape", "inverted-v", "--apex-angle", "90", "--height", "15", "14.2", "7.1",
+          "3.6"], 0.5),
+        ("V 90 apex 7 m, ends low, coax 40/20 m",
+         ["--shape", "inverted-v", "--apex-angle", "90", "--height", "7", "14.2", "7.1"], 1.5),
+        ("ground-mounted vertical, coax 40/20 m",
+         ["--shape", "vertical", "--ground-mounted", "14.2", "7.1"], 0.5),
+        ("ground-mounted vertical, lumped 80/40 m",
+         ["--shape", "vertical", "--ground-mounted", "--trap", "8.3,61", "7.1", "3.7"], 0.5),
+        ("ground-mounted vertical, coax 20/15/10 m",
+         ["--shape", "vertical", "--ground-mounted", "--form", "3.2", "28.4", "21.2", "14.2"],
+         0.5),
+        ("dipole, 0.5 mm PVC, coax 40/20 m", ["--insulation", "0.5,3.5", "14.2", "7.1"], 0.5),
+        ("V 120 apex 12 m, 1 mm PE, coax 40/20 m",
+         ["--shape", "inverted-v", "--height", "12", "--insulation", "1,2.3", "14.2", "7.1"],
+         0.5),
+    ]
+    failures = []
+    for label, args, tolerance in cases:
+        failures += check(trapplan, label, args, tolerance)
+    failures += check_refined(trapplan, "V 90 apex 12 m, coax 40/20 m",
+                              ["--shape", "inverted-v", "--apex-angle", "90", "--height", "12",
+                               "14.2", "7.1"], 0.05)
+    # An inverted V of 180 degrees plans exactly as the dipole.
+    flat = subprocess.run([trapplan, "--csv", "--metric", "--height", "12", "14.2", "7.1"],
+                          capture_output=True, text=True, check=True).stdout
+    vee = subprocess.run([trapplan, "--csv", "--metric", "--height", "12", "--shape",
+                          "inverted-v", "--apex-angle", "180", "14.2", "7.1"],
+                         capture_output=True, text=True, check=True).stdout
+    if not vee.startswith(flat):
+        failures.append("an inverted V of 180 degrees does not plan as the dipole")
+    for f in failures:
+        print("FAIL: " + f)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
