@@ -9,7 +9,7 @@ AWG 14 copper (radius 0.8141 mm), traps of Q 100, every resonance the point-feed
 point-trap limit of necdeck.shape_converged_resonance (the feed reactance rising through
 zero, found to 1e-9 in each deck; every length solved until its resonance is within 1e-7
 of the band, 1e-6 for the two bands of a trapped V). Prints Markdown tables of the lengths
-(about 6 minutes on two cores); --convergence first prints how the decks converge (about 8
+(about 6 minutes on two cores); --convergence first prints how the decks converge (about 4
 minutes more). nec2c runs at a lower priority, two at a time."""
 
 import math
