@@ -225,8 +225,11 @@ std::string DeckStructure(const PlanInput* input, const double* sections, const 
     double z = ground ? input->height : 0.0;
     std::string radius = Exponent(input->wireRadius);
     bool vertical = input->shape == PLAN_VERTICAL;
+    bool radials = vertical && input->radials > 0;
     std::string deck =
-        vertical ? "CM trapplan: a trap vertical along z on a perfect ground, fed at its foot\nCE\n"
+        radials ? "CM trapplan: a trap vertical along z on radials, fed at the hub\nCE\n"
+        : vertical
+            ? "CM trapplan: a trap vertical along z on a perfect ground, fed at its foot\nCE\n"
         : input->shape == PLAN_INVERTED_V
             ? "CM trapplan: a trap inverted V in the y-z plane, fed at its apex\nCE\n"
             : "CM trapplan: a trap dipole along y, fed in the middle\nCE\n";
@@ -251,8 +254,8 @@ std::string DeckStructure(const PlanInput* input, const double* sections, const 
     // shift goes with the feed's and the traps' segment to length zero.
     double top = ends.back();
     auto upright = [&](int tag, double z1, double z2) {
-        deck += "GW " + std::to_string(tag) + " 1 0 0 " + Fixed(z1, 6) + " 0 0 " + Fixed(z2, 6) +
-                " " + radius + "\n";
+        deck += "GW " + std::to_string(tag) + " 1 0 0 " + Fixed(z + z1, 6) + " 0 0 " +
+                Fixed(z + z2, 6) + " " + radius + "\n";
     };
     if (vertical)
         upright(1, 0, 2 * half);
@@ -277,8 +280,39 @@ std::string DeckStructure(const PlanInput* input, const double* sections, const 
             ++tag;
         }
     }
-    deck += vertical ? "GE 1\nGN 1\n"
-            : ground ? "GE 1\nGN 2 0 0 0 " + Fixed(PLAN_GROUND_PERMITTIVITY, 3) + " " +
+    // The radials: from the hub, fine segments first as the radiator's, then graded faster; each
+    // band's set turned a little from the others so that no two radials coincide.
+    for (int set = 0; radials && set < input->bandCount; ++set) {
+        PlanInput plain = *input;
+        plain.bandCount = 1;
+        plain.bands[0] = input->bands[set];
+        double length = input->radialLengths[set];
+        std::vector<double> radialEnds;
+        std::vector<size_t> none;
+        // A plain wire settles with faster growth than one a trap's jump lies on.
+        NecGrid radialGrid = grid;
+        radialGrid.growth = std::max(grid.growth, 1.5);
+        NecSegments(&plain, &length, radialGrid, &radialEnds, &none);
+        double c = std::cos(input->radialDroop), s = std::sin(input->radialDroop);
+        for (int i = 0; i < input->radials; ++i) {
+            double azimuth =
+                2 * 3.141592653589793 * (i + (double)set / input->bandCount) / input->radials;
+            double dx = c * std::cos(azimuth), dy = c * std::sin(azimuth);
+            auto at = [&](double d) {
+                return Fixed(d * dx, 6) + " " + Fixed(d * dy, 6) + " " + Fixed(z - d * s, 6);
+            };
+            for (size_t j = 0; j + 1 < radialEnds.size(); ++j) {
+                double from = j == 0 ? 0 : std::min(radialEnds[j] + half, length);
+                double to = std::min(radialEnds[j + 1] + half, length);
+                deck += "GW " + std::to_string(tag++) + " 1 " + at(from) + " " + at(to) + " " +
+                        radius + "\n";
+            }
+        }
+    }
+    deck += radials ? "GE 1\nGN 2 0 0 0 " + Fixed(PLAN_GROUND_PERMITTIVITY, 3) + " " +
+                          Fixed(PLAN_GROUND_CONDUCTIVITY, 6) + "\n"
+            : vertical ? "GE 1\nGN 1\n"
+            : ground   ? "GE 1\nGN 2 0 0 0 " + Fixed(PLAN_GROUND_PERMITTIVITY, 3) + " " +
                            Fixed(PLAN_GROUND_CONDUCTIVITY, 6) + "\n"
                      : "GE 0\n";
     deck += "LD 5 0 0 0 5.8E7\n";

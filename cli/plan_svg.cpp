@@ -4,6 +4,7 @@
 
 #include "calc/numtext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -375,10 +376,19 @@ std::string Side(const AntennaSide& side, double top) {
     if (arm * down * scale > roomZ)
         scale = roomZ / (arm * down);
     Point feed{kWidth / 2, top + 50};
+    bool onRadials = side.vertical && !side.radialLengths.empty();
+    double longestRadial = 0;
+    for (double r : side.radialLengths)
+        longestRadial = std::isfinite(r) && r > longestRadial ? r : longestRadial;
+    double radialAcross = std::cos(side.radialDroop), radialDown = std::sin(side.radialDroop);
     if (side.vertical) {
-        // Standing up from the feed on the ground: the arm fills the room's height.
-        scale = (roomZ + 35) / arm;
-        feed.y = top + 50 + roomZ + 35;
+        // Standing up from the feed: the arm and the radials' drop fill the room's height,
+        // the radials its width.
+        double drop = onRadials ? longestRadial * radialDown : 0;
+        scale = (roomZ + 35) / (arm + drop);
+        if (onRadials && longestRadial * radialAcross * scale > roomX / 2)
+            scale = roomX / 2 / (longestRadial * radialAcross);
+        feed.y = top + 50 + arm * scale;
         across = 0;
         down = -1;
     }
@@ -388,11 +398,23 @@ std::string Side(const AntennaSide& side, double top) {
     std::string out = "<g class=\"antenna\">\n";
     out += Text({kSideMargin / 2, top + 16}, "class=\"caption\" font-size=\"12\"",
                 "Each arm from the feed, to scale: sections, traps (boxes) between them");
-    if (side.vertical)
+    if (side.vertical && !onRadials)
         out += Line({kSideMargin / 2, feed.y}, {kWidth - kSideMargin / 2, feed.y},
                     "class=\"ground\" stroke=\"#7a5c2e\" stroke-width=\"2\"");
-    if (ground && !side.vertical) {
-        const double roomGround = roomZ + 35;
+    // The radials, each set's two seen side on, drooping from the hub.
+    const char* radialColours[] = {"#6a3d9a", "#b15928", "#1f78b4", "#33a02c"};
+    for (size_t k = 0; onRadials && k < side.radialLengths.size(); ++k) {
+        double r = side.radialLengths[k];
+        if (!(r > 0) || !std::isfinite(r))
+            continue;
+        for (int s = -1; s <= 1; s += 2)
+            out +=
+                Line(feed, {feed.x + s * r * radialAcross * scale, feed.y + r * radialDown * scale},
+                     "class=\"radial\" stroke=\"" + std::string(radialColours[k % 4]) +
+                         "\" stroke-width=\"2\"");
+    }
+    if (ground && (!side.vertical || onRadials)) {
+        const double roomGround = std::max(top + 50 + roomZ + 35 - feed.y, 12.0);
         bool fits = side.height * scale <= roomGround;
         double y = feed.y + (fits ? side.height * scale : roomGround);
         out += Line({kSideMargin / 2, y}, {kWidth - kSideMargin / 2, y},
@@ -408,7 +430,7 @@ std::string Side(const AntennaSide& side, double top) {
         }
         out += Text({feed.x + 6, y - 6}, "class=\"height\" font-size=\"11\"",
                     "feed " + Decimal(side.height * side.perMetre, 2) + " " + side.unit + " up");
-        if (down > 0) {
+        if (down > 0 && !side.vertical) {
             Point tip = at(arm, 1);
             out += Text({tip.x, tip.y + 16},
                         "class=\"height\" text-anchor=\"middle\" font-size=\"11\"",

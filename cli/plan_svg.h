@@ -31,7 +31,11 @@ struct AntennaSide {
     double height;
     std::string unit;
     double perMetre;
-    bool vertical; // one arm standing up from the feed on the ground
+    bool vertical; // one arm standing up from the feed: on the ground, or on radials
+    // A vertical's radials, a set for each band (m), drooping radialDroop (rad) from the hub
+    // at height; none for a vertical on the ground.
+    std::vector<double> radialLengths;
+    double radialDroop;
 };
 
 // The whole SVG document: title above the panels (plain text; markup characters are

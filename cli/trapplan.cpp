@@ -159,6 +159,9 @@ struct Options {
     double endHeight = 0; // ft or m
     const char* endHeightText = nullptr;
     bool groundMounted = false;
+    double radials = 4;
+    double radialDroop = 0; // degrees
+    bool haveRadialOptions = false;
     double insulation = 0; // mm
     double permittivity = 1;
     double power = 100;
@@ -326,7 +329,8 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
                    strcmp(arg, "--sections") == 0 || strcmp(arg, "--coax-trap") == 0 ||
                    strcmp(arg, "--also") == 0 || strcmp(arg, "--insulation") == 0 ||
                    strcmp(arg, "--shape") == 0 || strcmp(arg, "--apex-angle") == 0 ||
-                   strcmp(arg, "--end-height") == 0) {
+                   strcmp(arg, "--end-height") == 0 || strcmp(arg, "--radials") == 0 ||
+                   strcmp(arg, "--radial-droop") == 0 || strcmp(arg, "--radial-set") == 0) {
             const char* text = value(arg);
             if (text == nullptr)
                 return UsageError("%s needs a value", arg);
@@ -374,6 +378,26 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
                     return UsageError("the shape is dipole, inverted-v or vertical: '%s'",
                                       Shown(text).c_str());
                 o->shapeText = text;
+            } else if (strcmp(arg, "--radials") == 0) {
+                ok = ReadWithin("the radials", text, 2, 16, "2 and 16", &o->radials);
+                if (ok && o->radials != std::floor(o->radials))
+                    return Fail("the radials are a whole number from 2 to 16: '%s'",
+                                Shown(text).c_str());
+                o->haveRadialOptions = true;
+            } else if (strcmp(arg, "--radial-set") == 0) {
+                if (strcmp(text, "trapped") == 0)
+                    return UsageError("trapped radials are not planned yet: one set for each "
+                                      "band is (--radial-set per-band)");
+                if (strcmp(text, "per-band") != 0)
+                    return UsageError("the radial set is per-band or trapped: '%s'",
+                                      Shown(text).c_str());
+                o->haveRadialOptions = true;
+            } else if (strcmp(arg, "--radial-droop") == 0) {
+                ok = ReadValue("the radials' droop", text, false, &o->radialDroop);
+                if (ok && !(o->radialDroop >= 0 && o->radialDroop <= 60))
+                    return Fail("the radials' droop must lie between 0 and 60 degrees: '%s'",
+                                Shown(text).c_str());
+                o->haveRadialOptions = true;
             } else if (strcmp(arg, "--apex-angle") == 0) {
                 ok = ReadWithin("the apex angle", text, 60, 180, "60 and 180 degrees",
                                 &o->apexAngle);
@@ -461,9 +485,12 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
         return UsageError("--ground-mounted is for --shape vertical");
     if (o->shape == PLAN_VERTICAL && o->groundMounted && o->haveHeight)
         return UsageError("--ground-mounted stands on the ground: no --height");
-    if (o->shape == PLAN_VERTICAL && !o->groundMounted)
-        return UsageError("a vertical on elevated radials is not planned yet: give "
-                          "--ground-mounted");
+    if (o->haveRadialOptions && o->shape != PLAN_VERTICAL)
+        return UsageError("--radials, --radial-droop and --radial-set are for --shape vertical");
+    if (o->haveRadialOptions && o->groundMounted)
+        return UsageError("--ground-mounted has no radials");
+    if (o->shape == PLAN_VERTICAL && !o->groundMounted && !o->haveHeight)
+        return UsageError("a vertical on radials needs --height, the hub's");
     if (o->haveApexAngle && o->endHeightText != nullptr)
         return UsageError("--apex-angle and --end-height both give the legs' slope");
     if (o->endHeightText != nullptr) {
@@ -575,6 +602,11 @@ double EndHeight(const PlanInput& in, const PlanResult& r) {
     return LegEndHeight(&in, r.sections);
 }
 
+// The height of the tips of a vertical's radial set k over the ground (m).
+double RadialTip(const PlanInput& in, int k) {
+    return in.height - in.radialLengths[k] * std::sin(in.radialDroop);
+}
+
 int MakePlan(const Options& o, Plan* plan) {
     std::vector<double> bands = o.bands;
     std::sort(bands.begin(), bands.end(), [](double a, double b) { return a > b; });
@@ -606,6 +638,12 @@ int MakePlan(const Options& o, Plan* plan) {
     in.shape = o.shape;
     in.droop = o.shape == PLAN_INVERTED_V ? (180 - o.apexAngle) / 2 * kPi / 180 : 0;
     double endHeight = o.endHeight * (o.metric ? 1.0 : kMetresPerFoot);
+    if (o.shape == PLAN_VERTICAL && !o.groundMounted) {
+        in.radials = (int)o.radials;
+        in.radialDroop = o.radialDroop * kPi / 180;
+        for (int k = 0; k < n; ++k)
+            in.radialLengths[k] = RadialLength(&in, in.bands[k]);
+    }
     in.permittivity = o.permittivity;
     in.height = o.haveHeight ? o.height * (o.metric ? 1.0 : kMetresPerFoot) : 0;
 
@@ -704,6 +742,16 @@ int MakePlan(const Options& o, Plan* plan) {
     }
     // nec2c stops at a segment below the ground, and a wire end at the ground is no antenna
     // this model knows.
+    for (int k = 0; in.shape == PLAN_VERTICAL && in.radials > 0 && k < n; ++k) {
+        if (!(RadialTip(in, k) >= kLowestEnd))
+            return Fail("the radials for %s MHz would come within %s %s of the ground (their "
+                        "tips at %s %s)",
+                        Number(in.bands[k] / 1e6, 3).c_str(),
+                        Number(kLowestEnd * (o.metric ? 1.0 : FEET_PER_METRE), 2).c_str(),
+                        o.metric ? "m" : "ft",
+                        Number(RadialTip(in, k) * (o.metric ? 1.0 : FEET_PER_METRE), 2).c_str(),
+                        o.metric ? "m" : "ft");
+    }
     if (in.shape == PLAN_INVERTED_V && in.height > 0 && !(EndHeight(in, r) >= kLowestEnd))
         return Fail("the legs' ends would come within %s %s of the ground (at %s %s)",
                     Number(kLowestEnd * (o.metric ? 1.0 : FEET_PER_METRE), 2).c_str(),
@@ -851,14 +899,17 @@ std::string Picture(const Plan& plan, const Options& o) {
     title += " MHz";
     if (!plan.traps.empty())
         title += plan.traps[0].coax ? ", coax traps" : ", lumped traps";
-    title += in.shape == PLAN_VERTICAL ? ", on a perfect ground"
-             : o.haveHeight            ? ", over average ground"
-                                       : ", in free space";
+    title += in.shape == PLAN_VERTICAL && in.radials == 0 ? ", on a perfect ground"
+             : o.haveHeight                               ? ", over average ground"
+                                                          : ", in free space";
     AntennaSide side;
     for (int i = 0; i < in.bandCount; ++i)
         side.sections.push_back(plan.result.sections[i]);
     side.droop = in.droop;
     side.vertical = in.shape == PLAN_VERTICAL;
+    for (int k = 0; k < in.bandCount && in.radials > 0; ++k)
+        side.radialLengths.push_back(in.radialLengths[k]);
+    side.radialDroop = in.radialDroop;
     side.height = in.height;
     side.unit = o.metric ? "m" : "ft";
     side.perMetre = o.metric ? 1.0 : FEET_PER_METRE;
@@ -978,6 +1029,18 @@ void AppendCsv(const Plan& plan, const Unit& u, std::string& out) {
             out += std::to_string(b + 1) + "," + std::to_string(s + 1) + "," +
                    SensitivityText(plan, b, s, u, "") + "\n";
     }
+    if (in.shape == PLAN_VERTICAL && in.radials > 0) {
+        // The radials: a set for each band, their length and the height of their tips.
+        out += "\nradial_set,band_mhz,radials,length,tip_height\n";
+        for (int k = 0; k < n; ++k) {
+            out += std::to_string(k + 1) + "," + Number(in.bands[k] / 1e6, 3) + "," +
+                   std::to_string(in.radials) + ",";
+            out += Number(in.radialLengths[k] * u.perMetre, 3);
+            out += ",";
+            out += Number(RadialTip(in, k) * u.perMetre, 3);
+            out += "\n";
+        }
+    }
     if (in.shape == PLAN_INVERTED_V) {
         // The inverted V's shape: degrees, and heights over the ground (the ends' below the
         // apex, negative, in free space).
@@ -1054,10 +1117,26 @@ void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& 
     int n = in.bandCount;
     const char* inch = o.metric ? "cm" : "inches";
     char line[10 * NUMBER_TEXT_SIZE + 200];
-    if (in.shape == PLAN_VERTICAL)
+    if (in.shape == PLAN_VERTICAL && in.radials == 0)
         out += "Shape: vertical, ground-mounted over a perfect ground (buried radials cannot be "
                "modelled in NEC-2; a perfect ground stands for them); the sections run up from "
                "the feed\n";
+    if (in.shape == PLAN_VERTICAL && in.radials > 0) {
+        snprintf(line, sizeof line,
+                 "Shape: vertical on radials, the hub %s %s up; a set of %d radials for each "
+                 "band, %s degrees below the horizontal, all joined at the hub:\n",
+                 Number(in.height * u.perMetre, 2).c_str(), u.name, in.radials,
+                 Number(in.radialDroop * 180 / kPi, 1).c_str());
+        out += line;
+        for (int k = 0; k < n; ++k) {
+            snprintf(line, sizeof line,
+                     "  set %d for %s MHz: %d radials %s %s long, tips %s %s up\n", k + 1,
+                     Number(in.bands[k] / 1e6, 3).c_str(), in.radials,
+                     Number(in.radialLengths[k] * u.perMetre, 3).c_str(), u.name,
+                     Number(RadialTip(in, k) * u.perMetre, 2).c_str(), u.name);
+            out += line;
+        }
+    }
     if (in.shape == PLAN_INVERTED_V) {
         double droop = in.droop * 180 / kPi;
         snprintf(line, sizeof line,
@@ -1098,7 +1177,9 @@ void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& 
     const char* which = in.shape == PLAN_VERTICAL ? "the radiator, from the feed upwards"
                                                   : "each arm, from the feed outwards";
     snprintf(line, sizeof line, "Sections (%s%s):\n", which,
-             plan.built ? "; as built" : plan.nec ? "; refined with NEC-2" : "");
+             plan.built ? "; as built"
+             : plan.nec ? "; refined with NEC-2"
+                        : "");
     out += line;
     double from = 0;
     for (int i = 0; i < n; ++i) {
@@ -1244,6 +1325,12 @@ int Run(int argc, char** argv) {
     if (o.nec && !CheckWithNec(&plan, o.necDensity, o.svg != nullptr))
         return 3;
     double lowestWave = PLAN_LIGHT_SPEED / plan.input.bands[plan.input.bandCount - 1];
+    if (plan.input.shape == PLAN_VERTICAL && plan.input.radials > 0 && plan.input.bandCount >= 3 &&
+        !o.nec)
+        fprintf(stderr,
+                "trapplan: warning: %d radial sets couple with each other more than the "
+                "model holds: a band may be 1.5 %% off; check with --nec\n",
+                plan.input.bandCount);
     if (plan.input.shape == PLAN_INVERTED_V && o.haveHeight &&
         EndHeight(plan.input, plan.result) < 0.05 * lowestWave)
         fprintf(stderr,

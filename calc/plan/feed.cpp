@@ -31,7 +31,16 @@ void FeedImpedance(const PlanInput* input, const double* sections, int band, dou
     double c = std::cos(arm.feedAngle), s = std::sin(arm.feedAngle);
     *re = radiation + loss + ground.real();
     *im = -2 * arm.z0 * c / s + ground.imag();
-    if (input->shape == PLAN_VERTICAL) {
+    if (input->shape == PLAN_VERTICAL && input->radials > 0) {
+        // One arm against its radials: the radiator's line and losses (half the dipole's),
+        // the radials' at the hub, the radiation of the whole current, the couplings and the
+        // ground's image.
+        double whole;
+        Complex around = RadialSurroundings(input, &arm, frequency, &whole);
+        Complex hub = HubImpedance(input, frequency, nullptr);
+        *re = whole + loss / 2 + hub.real() + around.real();
+        *im = -arm.z0 * c / s + hub.imag() + around.imag();
+    } else if (input->shape == PLAN_VERTICAL) {
         // One arm over its image: the field of both, the feed's voltage across one.
         *re /= 2;
         *im /= 2;

@@ -18,10 +18,15 @@ Complex GroundImpedance(const PlanInput* input, const Arm* arm, double frequency
 }
 
 bool HasSurroundings(const PlanInput* input) {
-    return input->height > 0 || (input->shape == PLAN_INVERTED_V && input->droop > 0);
+    return input->height > 0 || (input->shape == PLAN_INVERTED_V && input->droop > 0) ||
+           (input->shape == PLAN_VERTICAL && input->radials > 0);
 }
 
 Complex SurroundingsImpedance(const PlanInput* input, const Arm* arm, double frequency) {
+    if (input->shape == PLAN_VERTICAL && input->radials > 0) {
+        double radiation;
+        return RadialSurroundings(input, arm, frequency, &radiation);
+    }
     return GroundImpedance(input, arm, frequency) + ShapeImpedance(input, arm, frequency);
 }
 

@@ -57,6 +57,12 @@ struct PlanInput {
     double permittivity; // the insulation's relative permittivity
     PlanShape shape;
     double droop; // inverted V: each leg's angle below the horizontal (rad); height is the apex
+    // A vertical on radials (radials above 0): each band's set of that many radials,
+    // drooping radialDroop (rad) from the hub at height, radialLengths[k] long for band k
+    // (RadialLength). Without radials a vertical stands on a perfect ground (height 0).
+    int radials;
+    double radialDroop;
+    double radialLengths[PLAN_MAX_BANDS];
 };
 
 enum PlanStatus {
@@ -106,6 +112,10 @@ void FeedImpedance(const PlanInput* input, const double* sections, int band, dou
 
 // Solves the section lengths, from the feed outwards, section i for band i.
 void SolvePlan(const PlanInput* input, PlanResult* result);
+
+// The length (m) of a vertical's radial cut to resonate alone at frequency (Hz): the open
+// line of the wire with its end correction a quarter wave long, about 0.243 wavelength.
+double RadialLength(const PlanInput* input, double frequency);
 
 // Solves an inverted V whose leg ends hang endHeight (m) above the ground, its apex at
 // input's height: the droop and the sections together (the legs' length sets the droop,

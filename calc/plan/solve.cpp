@@ -20,7 +20,15 @@ double Detune(const PlanInput* input, const double* sections, int band, double f
               double groundReactance, bool anyMode = false) {
     Arm arm;
     Walk(input, sections, band, frequency, &arm);
-    double detune = arm.feedAngle - TargetAngle(arm.z0, groundReactance);
+    double detune;
+    if (input->shape == PLAN_VERTICAL && input->radials > 0) {
+        // One arm against the radials, whose reactance at the hub moves with the frequency
+        // as fast as the radiator's: z0 cot(theta) = the hub's and the surroundings'.
+        double x = groundReactance + HubImpedance(input, frequency, nullptr).imag();
+        detune = arm.feedAngle - (kPi / 2 - std::atan(x / arm.z0));
+    } else {
+        detune = arm.feedAngle - TargetAngle(arm.z0, groundReactance);
+    }
     if (anyMode)
         detune -= kPi * std::round(detune / kPi);
     return detune;
@@ -61,15 +69,23 @@ double Resonance(const PlanInput* input, const double* sections, int band, doubl
 }
 
 // Bands strictly decreasing and positive, a count in range, a positive radius, a height not
-// below zero (0 for a vertical, on its ground), insulation of a sane thickness and permittivity, traps of positive L, C and Q.
+// below zero (0 for a vertical, on its ground), insulation of a sane thickness and permittivity,
+// traps of positive L, C and Q.
 bool ValidInput(const PlanInput* input) {
     int n = input->bandCount;
     if (n < 1 || n > PLAN_MAX_BANDS || !(input->wireRadius > 0) || !(input->height >= 0))
         return false;
     if (input->shape == PLAN_INVERTED_V && !(input->droop >= 0 && input->droop < kPi / 2))
         return false;
-    if (input->shape == PLAN_VERTICAL && input->height != 0)
+    if (input->shape == PLAN_VERTICAL && input->radials == 0 && input->height != 0)
         return false; // over a perfect ground, standing on it
+    if (input->shape == PLAN_VERTICAL && input->radials > 0) {
+        if (input->radials > 64 || !(input->radialDroop >= 0 && input->radialDroop < kPi / 2))
+            return false;
+        for (int k = 0; k < n; ++k)
+            if (!(input->radialLengths[k] > 0) || !std::isfinite(input->radialLengths[k]))
+                return false;
+    }
     if (!(input->insulation >= 0 && input->insulation < 1) ||
         (input->insulation > 0 && !(input->permittivity >= 1 && input->permittivity < 100)))
         return false;

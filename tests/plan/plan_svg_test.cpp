@@ -298,13 +298,13 @@ TEST_F(PlanSvgTest, AntennaIsDrawnFromTheSideAboveThePanels) {
         AntennaSide side;
         bool drawn;
     } cases[] = {
-        {"dipole, free space", {{5.05}, 0, 0, "m", 1, false}, true},
-        {"three bands over ground", {{2.57, 0.48, 0.82}, 0, 12, "ft", 3.2808, false}, true},
-        {"inverted V", {{10.2, 6.1}, 0.5236, 12, "m", 1, false}, true},
-        {"steep V in free space", {{10.5, 6.3}, 1.0472, 0, "m", 1, false}, true},
-        {"no length", {{0.0}, 0, 0, "m", 1, false}, false},
-        {"not a number", {{NAN, 3}, 0.3, 10, "m", 1, false}, false},
-        {"infinite", {{INFINITY}, 0.3, 10, "m", 1, false}, false},
+        {"dipole, free space", {{5.05}, 0, 0, "m", 1, false, {}, 0}, true},
+        {"three bands over ground", {{2.57, 0.48, 0.82}, 0, 12, "ft", 3.2808, false, {}, 0}, true},
+        {"inverted V", {{10.2, 6.1}, 0.5236, 12, "m", 1, false, {}, 0}, true},
+        {"steep V in free space", {{10.5, 6.3}, 1.0472, 0, "m", 1, false, {}, 0}, true},
+        {"no length", {{0.0}, 0, 0, "m", 1, false, {}, 0}, false},
+        {"not a number", {{NAN, 3}, 0.3, 10, "m", 1, false, {}, 0}, false},
+        {"infinite", {{INFINITY}, 0.3, 10, "m", 1, false, {}, 0}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,7 +362,7 @@ TEST_F(PlanSvgTest, AntennaIsDrawnFromTheSideAboveThePanels) {
         EXPECT_GT(band, lowest + 10);
     }
     // 3 ft sections for a drawing in feet: the length as given, in the lengths' row.
-    AntennaSide feet = {{1.0}, 0, 0, "ft", 3.2808, false};
+    AntennaSide feet = {{1.0}, 0, 0, "ft", 3.2808, false, {}, 0};
     std::string svg = PlanSvg("Trap", Bands({7.1}, false), &feet);
     EXPECT_NE(svg.find("Sections: 1: 3.28 ft"), std::string::npos);
 }

@@ -258,7 +258,22 @@ TEST(Trapplan, BadInputIsNamedWithStatusTwoAndNoTable) {
         {"--ground-mounted 7.1", "--ground-mounted is for --shape vertical"},
         {"--shape vertical --ground-mounted --height 30 7.1",
          "--ground-mounted stands on the ground: no --height"},
-        {"--shape vertical 7.1", "a vertical on elevated radials is not planned yet"},
+        {"--shape vertical 7.1", "a vertical on radials needs --height, the hub's"},
+        {"--radials 4 7.1", "--radials, --radial-droop and --radial-set are for --shape vertical"},
+        {"--shape vertical --ground-mounted --radials 4 7.1", "--ground-mounted has no radials"},
+        {"--shape vertical --height 30 --radials 1 7.1",
+         "the radials must lie between 2 and 16: '1'"},
+        {"--shape vertical --height 30 --radials 2.5 7.1",
+         "the radials are a whole number from 2 to 16: '2.5'"},
+        {"--shape vertical --height 30 --radial-droop 61 7.1",
+         "the radials' droop must lie between 0 and 60 degrees: '61'"},
+        {"--shape vertical --height 30 --radial-set trapped 7.1",
+         "trapped radials are not planned yet"},
+        {"--shape vertical --height 30 --radial-set some 7.1",
+         "the radial set is per-band or trapped: 'some'"},
+        {"--metric --shape vertical --height 3 --radial-droop 45 7.1",
+         "the radials for 7.100 MHz would come within 0.50 m of the ground (their tips at "
+         "-4.26 m)"},
         {"--shape inverted-v --apex-angle 50 7.1",
          "the apex angle must lie between 60 and 180 degrees: '50'"},
         {"--shape inverted-v --apex-angle 181 7.1",
@@ -443,6 +458,40 @@ TEST(Trapplan, GroundMountedVerticalIsOneArmOfTheDipole) {
     EXPECT_NE(text.out.find("Shape: vertical, ground-mounted over a perfect ground"),
               std::string::npos);
     EXPECT_NE(text.out.find("Sections (the radiator, from the feed upwards):"), std::string::npos);
+}
+
+// A vertical on radials: a set for each band, each about a quarter wave (the open wire's
+// resonance), the radiator longer than the dipole's arm over flat radials and shorter over
+// drooping ones; the report and the table give each set with its tips' height; three sets
+// are warned of.
+TEST(Trapplan, VerticalOnRadialsHasASetForEachBand) {
+    Outcome dipole = RunTrapplan("--csv --metric 14.2 7.1");
+    Outcome flat = RunTrapplan("--csv --metric --shape vertical --height 7 14.2 7.1");
+    Outcome drooping =
+        RunTrapplan("--csv --metric --shape vertical --height 12 --radial-droop 45 14.2 7.1");
+    ASSERT_EQ(dipole.status + flat.status + drooping.status, 0) << flat.err << drooping.err;
+    EXPECT_NE(flat.out.find("\nradial_set,band_mhz,radials,length,tip_height\n"
+                            "1,14.200,4,5.121,7.000\n2,7.100,4,10.266,7.000\n"),
+              std::string::npos)
+        << flat.out;
+    auto outer = [](const std::string& out) {
+        std::string row = Line(out, "2,");
+        return atof(row.c_str() + row.rfind(',') + 1); // ending, from the feed
+    };
+    EXPECT_GT(outer(flat.out), outer(dipole.out) * 1.02);
+    EXPECT_LT(outer(drooping.out), outer(flat.out) * 0.97);
+    Outcome text = RunTrapplan("--metric --shape vertical --height 12 --radials 3 "
+                               "--radial-droop 30 14.2 7.1");
+    EXPECT_NE(text.out.find("Shape: vertical on radials, the hub 12.00 m up; a set of 3 radials "
+                            "for each band, 30.0 degrees below the horizontal"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("  set 2 for 7.100 MHz: 3 radials 10.266 m long, tips 6.87 m up"),
+              std::string::npos)
+        << text.out;
+    Outcome three = RunTrapplan("--metric --shape vertical --height 7 28.4 21.2 14.2");
+    EXPECT_EQ(three.status, 0);
+    EXPECT_NE(three.err.find("warning: 3 radial sets couple"), std::string::npos) << three.err;
 }
 
 // Every figure of a plan's text: no nan or inf, no negative voltage, and feed resistances
