@@ -198,6 +198,28 @@ TEST(PlanSolve, InsulationShortensEverySection) {
     EXPECT_EQ(r.status, PLAN_BAD_INPUT);
 }
 
+// A vertical's radial is cut as the open wire resonates: the plain dipole's arm of its band
+// (the same line and end correction), about 0.243 wavelength, shorter with insulation.
+TEST(PlanSolve, RadialsAreCutAsTheOpenWireResonates) {
+    for (double mhz : {3.7, 7.1, 14.2, 28.4}) {
+        PlanInput in = {};
+        in.bandCount = 1;
+        in.bands[0] = mhz * 1e6;
+        in.wireRadius = kRadius14;
+        PlanResult dipole;
+        SolvePlan(&in, &dipole);
+        ASSERT_EQ(dipole.status, PLAN_OK);
+        double radial = RadialLength(&in, in.bands[0]);
+        EXPECT_NEAR(radial / dipole.sections[0], 1, 1e-9) << mhz;
+        double wavelengths = radial * in.bands[0] / PLAN_LIGHT_SPEED;
+        EXPECT_GT(wavelengths, 0.240) << mhz;
+        EXPECT_LT(wavelengths, 0.246) << mhz;
+        in.insulation = 0.5e-3;
+        in.permittivity = 3.5;
+        EXPECT_LT(RadialLength(&in, in.bands[0]), radial * 0.99) << mhz;
+    }
+}
+
 TEST(PlanSolve, RefusesBandsOutOfOrderAndSectionsBelowZero) {
     PlanInput in = CoaxPlan(7.1e6, 3.7e6, 0);
     PlanResult r;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""trapplan's inverted Vs, ground-mounted verticals and insulated wire checked in NEC-2
-(nec2c): each plan (not refined) built as NEC-2 decks of necdeck's, written apart from
+"""trapplan's inverted Vs, verticals (on radials and on the ground) and insulated wire
+checked in NEC-2 (nec2c): each plan (not refined) built as NEC-2 decks of necdeck's, written apart from
 trapplan's own, and the converged resonance of every band (the point-feed, point-trap
 limit; docs/shapes.md) held against its target; one inverted V refined with --nec.
 
@@ -16,10 +16,17 @@ import necdeck
 
 
 def plan_csv(trapplan, args):
-    """The sections, the traps (L H, C F) and the bands' targets (MHz) of trapplan --csv
-    --metric for args."""
+    """The sections, the traps (L H, C F), the bands' targets (MHz) and a vertical's radial
+    lengths (m; empty for other shapes) of trapplan --csv --metric for args."""
     antenna, bands, _ = necdeck.plan(trapplan, ["--metric"] + args)
-    return antenna, [row[0] for row in bands]
+    out = subprocess.run([trapplan, "--csv", "--metric"] + args, capture_output=True,
+                         text=True, check=True).stdout
+    radials = []
+    for table in out.strip().split("\n\n"):
+        rows = table.strip().split("\n")
+        if rows[0].startswith("radial_set,"):
+            radials = [float(r.split(",")[3]) for r in rows[1:]]
+    return antenna, [row[0] for row in bands], radials
 
 
 def value(args, option, default):
@@ -33,9 +40,14 @@ def insulation(args):
     return float(thickness) / 1000, float(er)
 
 
-def built(antenna, args):
+def built(antenna, args, radials):
     """The antenna of args as necdeck builds it: the shape read from the arguments."""
     jacket = insulation(args)
+    if "vertical" in args and "--ground-mounted" not in args:
+        return necdeck.vertical_antenna(antenna.sections, antenna.traps, antenna.q,
+                                        antenna.radius, antenna.height, radials,
+                                        int(value(args, "--radials", 4)),
+                                        value(args, "--radial-droop", 0), jacket)
     if "inverted-v" in args:
         return necdeck.v_antenna(antenna.sections, antenna.traps, antenna.q, antenna.radius,
                                  antenna.height, value(args, "--apex-angle", 120), jacket)
@@ -50,8 +62,8 @@ def built(antenna, args):
 
 
 def check(trapplan, label, args, tolerance):
-    antenna, targets = plan_csv(trapplan, args)
-    shape = built(antenna, args)
+    antenna, targets, radials = plan_csv(trapplan, args)
+    shape = built(antenna, args, radials)
     failures = []
     for target in targets:
         f, r = necdeck.shape_converged_resonance(shape, targets[0], target)
@@ -102,6 +114,21 @@ def main():
         ("ground-mounted vertical, coax 20/15/10 m",
          ["--shape", "vertical", "--ground-mounted", "--form", "3.2", "28.4", "21.2", "14.2"],
          0.5),
+        ("vertical, 4 flat radials, hub 7 m, coax 40/20 m",
+         ["--shape", "vertical", "--height", "7", "14.2", "7.1"], 0.5),
+        ("vertical, 4 flat radials, hub 3 m, plain 40 m",
+         ["--shape", "vertical", "--height", "3", "7.1"], 0.5),
+        ("vertical, 2 radials at 45, hub 7 m, plain 20 m",
+         ["--shape", "vertical", "--height", "7", "--radials", "2", "--radial-droop", "45",
+          "14.2"], 0.5),
+        ("vertical, 3 radials at 30, hub 5 m, coax 20/15 m",
+         ["--shape", "vertical", "--height", "5", "--radials", "3", "--radial-droop", "30",
+          "21.2", "14.2"], 0.5),
+        ("vertical, 4 radials, hub 10 m, lumped 80/40 m",
+         ["--shape", "vertical", "--height", "10", "--trap", "8.3,61", "7.1", "3.7"], 0.5),
+        ("vertical, three radial sets at 30, hub 7 m, coax 20/15/10 m",
+         ["--shape", "vertical", "--height", "7", "--radials", "3", "--radial-droop", "30",
+          "--form", "3.2", "28.4", "21.2", "14.2"], 1.5),
         ("dipole, 0.5 mm PVC, coax 40/20 m", ["--insulation", "0.5,3.5", "14.2", "7.1"], 0.5),
         ("V 120 apex 12 m, 1 mm PE, coax 40/20 m",
          ["--shape", "inverted-v", "--height", "12", "--insulation", "1,2.3", "14.2", "7.1"],
@@ -112,6 +139,9 @@ def main():
         failures += check(trapplan, label, args, tolerance)
     failures += check_refined(trapplan, "V 90 apex 12 m, coax 40/20 m",
                               ["--shape", "inverted-v", "--apex-angle", "90", "--height", "12",
+                               "14.2", "7.1"], 0.05)
+    failures += check_refined(trapplan, "vertical, 4 radials at 30, hub 7 m, coax 40/20 m",
+                              ["--shape", "vertical", "--height", "7", "--radial-droop", "30",
                                "14.2", "7.1"], 0.05)
     # An inverted V of 180 degrees plans exactly as the dipole.
     flat = subprocess.run([trapplan, "--csv", "--metric", "--height", "12", "14.2", "7.1"],
