@@ -32,9 +32,10 @@ Complex RadialLine(const PlanInput* input, double length, double frequency, doub
     return Complex(0, -*z0 * std::cos(theta) / std::sin(theta));
 }
 
-// Points along a wire from its foot: count pieces of length each along direction (dx, dy,
-// dz) from (x0, y0, z0); the path's direction is sense times the wire's; current and slope
-// give the current at a distance from the foot and its derivative along the wire.
+// Points along a wire length long from its foot (x0, y0, z0) in the direction (dx, dy, dz),
+// one in the middle of each of its pieces (at most 25 cm, at least three of them); the
+// path's direction is sense times the wire's; current gives the current at a distance from
+// the foot and its derivative along the wire.
 template <typename Current>
 void Along(double x0, double y0, double z0, double dx, double dy, double dz, double length,
            double sense, Current current, std::vector<SpacePoint>* points) {
