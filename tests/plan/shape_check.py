@@ -86,6 +86,27 @@ def check_refined(trapplan, label, args, tolerance):
     return check(trapplan, label + " --nec", args + ["--nec"], tolerance)
 
 
+def check_also(trapplan):
+    """--also with --nec: a plain 7.1 MHz dipole's resonance near its third harmonic as
+    trapplan's NEC-2 finds it, against necdeck's converged deck of the same wire (0.05 %),
+    and the model's within 1 %."""
+    args = ["--csv", "--metric", "--nec", "--also", "21.3", "7.1"]
+    out = subprocess.run([trapplan] + args, capture_output=True, text=True, check=True).stdout
+    rows = [t.strip().split("\n") for t in out.strip().split("\n\n")]
+    also = [t for t in rows if t[0].startswith("also_mhz,")][0][1].split(",")
+    model, nec = float(also[1]), float(also[5])
+    antenna, _, _ = plan_csv(trapplan, ["--nec", "7.1"])
+    f, _ = necdeck.shape_converged_resonance(antenna, 21.3, 21.3, density=2)
+    print("--also 21.3 on a 7.1 MHz dipole: model %.3f, trapplan's NEC-2 %.3f, necdeck %.4f MHz"
+          % (model, nec, f))
+    failures = []
+    if f is None or abs(nec / f - 1) > 0.0005:
+        failures.append("--also: trapplan's NEC-2 resonance %.3f MHz, necdeck's %s" % (nec, f))
+    if f is None or abs(model / f - 1) > 0.01:
+        failures.append("--also: the model's resonance %.3f MHz, necdeck's %s" % (model, f))
+    return failures
+
+
 def main():
     if shutil.which("nec2c") is None:
         print("SKIPPED: nec2c is not installed (Debian package nec2c)")
@@ -148,6 +169,7 @@ def main():
     failures += check_refined(trapplan, "vertical, 4 radials at 30, hub 7 m, coax 40/20 m",
                               ["--shape", "vertical", "--height", "7", "--radial-droop", "30",
                                "14.2", "7.1"], 0.05)
+    failures += check_also(trapplan)
     # An inverted V of 180 degrees plans exactly as the dipole.
     flat = subprocess.run([trapplan, "--csv", "--metric", "--height", "12", "14.2", "7.1"],
                           capture_output=True, text=True, check=True).stdout
