@@ -223,14 +223,23 @@ bool ReadWithin(const char* what, const char* text, double low, double high, con
     return true;
 }
 
-// "L,C": two numbers greater than 0.
-bool ReadTrap(const char* text, double* l, double* c) {
+// Two numbers A,B, each read by its reader (which gives the message when it fails); without
+// a comma, form says what the pair is.
+template <typename First, typename Second>
+bool ReadPair(const char* text, const char* form, First first, Second second) {
     const char* comma = strchr(text, ',');
     if (comma == nullptr)
-        return Fail("a trap is L,C (uH and pF): '%s'", Shown(text).c_str()), false;
-    std::string first(text, comma);
-    return ReadValue("the trap's inductance", first.c_str(), true, l) &&
-           ReadValue("the trap's capacitance", comma + 1, true, c);
+        return Fail("%s: '%s'", form, Shown(text).c_str()), false;
+    std::string head(text, comma);
+    return first(head.c_str()) && second(comma + 1);
+}
+
+// "L,C": two numbers greater than 0.
+bool ReadTrap(const char* text, double* l, double* c) {
+    return ReadPair(
+        text, "a trap is L,C (uH and pF)",
+        [&](const char* t) { return ReadValue("the trap's inductance", t, true, l); },
+        [&](const char* t) { return ReadValue("the trap's capacitance", t, true, c); });
 }
 
 // A number as the user gave it, near enough: six figures.
@@ -243,27 +252,22 @@ std::string Given(double value) {
 // Insulation: T,EPS, its thickness in mm (0.05 to 5) and its relative permittivity (1 to
 // 10).
 bool ReadInsulation(const char* text, double* thickness, double* permittivity) {
-    const char* comma = strchr(text, ',');
-    if (comma == nullptr)
-        return Fail("insulation is T,EPS (thickness in mm, relative permittivity): '%s'",
-                    Shown(text).c_str()),
-               false;
-    std::string first(text, comma);
-    return ReadWithin("the insulation's thickness", first.c_str(), 0.05, 5, "0.05 and 5 mm",
-                      thickness) &&
-           ReadWithin("the insulation's permittivity", comma + 1, 1, 10, "1 and 10", permittivity);
+    return ReadPair(
+        text, "insulation is T,EPS (thickness in mm, relative permittivity)",
+        [&](const char* t) {
+            return ReadWithin("the insulation's thickness", t, 0.05, 5, "0.05 and 5 mm", thickness);
+        },
+        [&](const char* t) {
+            return ReadWithin("the insulation's permittivity", t, 1, 10, "1 and 10", permittivity);
+        });
 }
 
 // A built coax trap: TURNS,LENGTH.
 bool ReadCoaxTrap(const char* text, double* turns, double* length) {
-    const char* comma = strchr(text, ',');
-    if (comma == nullptr)
-        return Fail("a built coax trap is TURNS,LENGTH (turns and cable length): '%s'",
-                    Shown(text).c_str()),
-               false;
-    std::string first(text, comma);
-    return ReadValue("the trap's turns", first.c_str(), true, turns) &&
-           ReadValue("the trap's cable length", comma + 1, true, length);
+    return ReadPair(
+        text, "a built coax trap is TURNS,LENGTH (turns and cable length)",
+        [&](const char* t) { return ReadValue("the trap's turns", t, true, turns); },
+        [&](const char* t) { return ReadValue("the trap's cable length", t, true, length); });
 }
 
 // A list V1,V2,... of numbers, each read by read (which gives the message when it fails).
