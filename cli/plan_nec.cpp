@@ -281,22 +281,30 @@ std::string DeckStructure(const PlanInput* input, const double* sections, const 
         }
     }
     // The radials: from the hub, fine segments first as the radiator's, then graded faster; each
-    // band's set turned a little from the others so that no two radials coincide.
-    for (int set = 0; radials && set < input->bandCount; ++set) {
+    // band's set turned a little from the others so that no two radials coincide. Trapped
+    // radials are one set, cut and loaded as the radiator is.
+    int sets = !radials ? 0 : input->trappedRadials ? 1 : input->bandCount;
+    for (int set = 0; set < sets; ++set) {
         PlanInput plain = *input;
-        plain.bandCount = 1;
-        plain.bands[0] = input->bands[set];
-        double length = input->radialLengths[set];
         std::vector<double> radialEnds;
-        std::vector<size_t> none;
-        // A plain wire settles with faster growth than one a trap's jump lies on.
-        NecGrid radialGrid = grid;
-        radialGrid.growth = std::max(grid.growth, 1.5);
-        NecSegments(&plain, &length, radialGrid, &radialEnds, &none);
+        std::vector<size_t> radialTraps;
+        double length = 0;
+        if (input->trappedRadials) {
+            for (int k = 0; k < input->bandCount; ++k)
+                length += input->radialLengths[k];
+            NecSegments(&plain, input->radialLengths, grid, &radialEnds, &radialTraps);
+        } else {
+            plain.bandCount = 1;
+            plain.bands[0] = input->bands[set];
+            length = input->radialLengths[set];
+            // A plain wire settles with faster growth than one a trap's jump lies on.
+            NecGrid radialGrid = grid;
+            radialGrid.growth = std::max(grid.growth, 1.5);
+            NecSegments(&plain, &length, radialGrid, &radialEnds, &radialTraps);
+        }
         double c = std::cos(input->radialDroop), s = std::sin(input->radialDroop);
         for (int i = 0; i < input->radials; ++i) {
-            double azimuth =
-                2 * 3.141592653589793 * (i + (double)set / input->bandCount) / input->radials;
+            double azimuth = 2 * 3.141592653589793 * (i + (double)set / sets) / input->radials;
             double dx = c * std::cos(azimuth), dy = c * std::sin(azimuth);
             auto at = [&](double d) {
                 return Fixed(d * dx, 6) + " " + Fixed(d * dy, 6) + " " + Fixed(z - d * s, 6);
@@ -304,6 +312,14 @@ std::string DeckStructure(const PlanInput* input, const double* sections, const 
             for (size_t j = 0; j + 1 < radialEnds.size(); ++j) {
                 double from = j == 0 ? 0 : std::min(radialEnds[j] + half, length);
                 double to = std::min(radialEnds[j + 1] + half, length);
+                auto trapAt = std::find(radialTraps.begin(), radialTraps.end(), j);
+                if (trapAt != radialTraps.end()) {
+                    const PlanTrap& trap = input->traps[trapAt - radialTraps.begin()];
+                    double w0 = 1 / std::sqrt(trap.inductance * trap.capacitance);
+                    loads += "LD 1 " + std::to_string(tag) + " 1 1 " +
+                             Exponent(trap.q * w0 * trap.inductance) + " " +
+                             Exponent(trap.inductance) + " " + Exponent(trap.capacitance) + "\n";
+                }
                 deck += "GW " + std::to_string(tag++) + " 1 " + at(from) + " " + at(to) + " " +
                         radius + "\n";
             }

@@ -377,8 +377,16 @@ std::string Side(const AntennaSide& side, double top) {
         scale = roomZ / (arm * down);
     Point feed{kWidth / 2, top + 50};
     bool onRadials = side.vertical && !side.radialLengths.empty();
+    // Each set's radials' length: trapped radials are one set, their sections end to end.
+    std::vector<double> radialSets = side.radialLengths;
+    if (side.trappedRadials && !radialSets.empty()) {
+        double whole = 0;
+        for (double r : side.radialLengths)
+            whole += r;
+        radialSets = {whole};
+    }
     double longestRadial = 0;
-    for (double r : side.radialLengths)
+    for (double r : radialSets)
         longestRadial = std::isfinite(r) && r > longestRadial ? r : longestRadial;
     double radialAcross = std::cos(side.radialDroop), radialDown = std::sin(side.radialDroop);
     if (side.vertical) {
@@ -403,15 +411,29 @@ std::string Side(const AntennaSide& side, double top) {
                     "class=\"ground\" stroke=\"#7a5c2e\" stroke-width=\"2\"");
     // The radials, each set's two seen side on, drooping from the hub.
     const char* radialColours[] = {"#6a3d9a", "#b15928", "#1f78b4", "#33a02c"};
-    for (size_t k = 0; onRadials && k < side.radialLengths.size(); ++k) {
-        double r = side.radialLengths[k];
+    auto radialAt = [&](double d, int s) {
+        return Point{feed.x + s * d * radialAcross * scale, feed.y + d * radialDown * scale};
+    };
+    for (size_t k = 0; onRadials && k < radialSets.size(); ++k) {
+        double r = radialSets[k];
         if (!(r > 0) || !std::isfinite(r))
             continue;
         for (int s = -1; s <= 1; s += 2)
-            out +=
-                Line(feed, {feed.x + s * r * radialAcross * scale, feed.y + r * radialDown * scale},
-                     "class=\"radial\" stroke=\"" + std::string(radialColours[k % 4]) +
-                         "\" stroke-width=\"2\"");
+            out += Line(feed, radialAt(r, s),
+                        "class=\"radial\" stroke=\"" + std::string(radialColours[k % 4]) +
+                            "\" stroke-width=\"2\"");
+    }
+    // A trapped radial's traps, where its sections meet.
+    double along = 0;
+    for (size_t k = 0; onRadials && side.trappedRadials && k + 1 < side.radialLengths.size(); ++k) {
+        along += side.radialLengths[k];
+        if (!std::isfinite(along))
+            break;
+        for (int s = -1; s <= 1; s += 2) {
+            Point trap = radialAt(along, s);
+            out += "<rect class=\"trap\" x=\"" + Num(trap.x - 3) + "\" y=\"" + Num(trap.y - 3) +
+                   "\" width=\"6\" height=\"6\" fill=\"#b22222\"/>\n";
+        }
     }
     if (ground && (!side.vertical || onRadials)) {
         const double roomGround = std::max(top + 50 + roomZ + 35 - feed.y, 12.0);

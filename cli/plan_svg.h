@@ -33,9 +33,11 @@ struct AntennaSide {
     double perMetre;
     bool vertical; // one arm standing up from the feed: on the ground, or on radials
     // A vertical's radials, a set for each band (m), drooping radialDroop (rad) from the hub
-    // at height; none for a vertical on the ground.
+    // at height; none for a vertical on the ground. With trappedRadials, one set whose
+    // radials are these sections with a trap between each two.
     std::vector<double> radialLengths;
     double radialDroop;
+    bool trappedRadials = false;
 };
 
 // The whole SVG document: title above the panels (plain text; markup characters are

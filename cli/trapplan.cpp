@@ -34,7 +34,7 @@ const char kUsage[] =
     "                [--insulation T,EPS] [--q Q[,Q...]] [--also F1[,F2...]]\n"
     "                [--shape dipole | --shape inverted-v [--apex-angle DEG | --end-height H]\n"
     "                 | --shape vertical [--ground-mounted | --radials N]\n"
-    "                   [--radial-droop DEG] [--radial-set per-band]]\n"
+    "                   [--radial-droop DEG] [--radial-set per-band | trapped]]\n"
     "                [--sections L1,L2,... [--coax-trap TURNS,LENGTH]...] BAND...\n"
     "       trapplan --help | --version\n"
     "\n"
@@ -96,8 +96,9 @@ const char kUsage[] =
     "  --radials N      each set's radials, 2 to 16 (default 4)\n"
     "  --radial-droop DEG\n"
     "                   the radials' droop below the horizontal, 0 to 60 (default 0)\n"
-    "  --radial-set per-band\n"
-    "                   one set of radials for each band (trapped radials: not yet)\n"
+    "  --radial-set per-band | trapped\n"
+    "                   one set of radials for each band (default), or one set trapped\n"
+    "                   as the radiator, the same traps between the radials' sections\n"
     "  --ground-mounted the vertical stands on the ground, planned over a perfect ground\n"
     "                   (buried radials cannot be modelled in NEC-2)\n"
     "  --insulation T,EPS\n"
@@ -165,6 +166,7 @@ struct Options {
     double endHeight = 0; // ft or m
     const char* endHeightText = nullptr;
     bool groundMounted = false;
+    bool trappedRadials = false; // one set of radials trapped as the radiator is
     double radials = 4;
     double radialDroop = 0; // degrees
     bool haveRadialOptions = false;
@@ -396,9 +398,10 @@ int ReadOptions(int argc, char** argv, Options* o, bool* done) {
                 o->haveRadialOptions = true;
             } else if (strcmp(arg, "--radial-set") == 0) {
                 if (strcmp(text, "trapped") == 0)
-                    return UsageError("trapped radials are not planned yet: one set for each "
-                                      "band is (--radial-set per-band)");
-                if (strcmp(text, "per-band") != 0)
+                    o->trappedRadials = true;
+                else if (strcmp(text, "per-band") == 0)
+                    o->trappedRadials = false;
+                else
                     return UsageError("the radial set is per-band or trapped: '%s'",
                                       Shown(text).c_str());
                 o->haveRadialOptions = true;
@@ -612,9 +615,13 @@ double EndHeight(const PlanInput& in, const PlanResult& r) {
     return LegEndHeight(&in, r.sections);
 }
 
-// The height of the tips of a vertical's radial set k over the ground (m).
+// The height of the tips of a vertical's radial set k over the ground (m); with trapped
+// radials, of the outer end of the radials' section k.
 double RadialTip(const PlanInput& in, int k) {
-    return in.height - in.radialLengths[k] * std::sin(in.radialDroop);
+    double out = in.radialLengths[k];
+    for (int j = 0; in.trappedRadials && j < k; ++j)
+        out += in.radialLengths[j];
+    return in.height - out * std::sin(in.radialDroop);
 }
 
 int MakePlan(const Options& o, Plan* plan) {
@@ -651,7 +658,8 @@ int MakePlan(const Options& o, Plan* plan) {
     if (o.shape == PLAN_VERTICAL && !o.groundMounted) {
         in.radials = (int)o.radials;
         in.radialDroop = o.radialDroop * kPi / 180;
-        for (int k = 0; k < n; ++k)
+        in.trappedRadials = o.trappedRadials;
+        for (int k = 0; k < n && !o.trappedRadials; ++k)
             in.radialLengths[k] = RadialLength(&in, in.bands[k]);
     }
     in.permittivity = o.permittivity;
@@ -710,6 +718,31 @@ int MakePlan(const Options& o, Plan* plan) {
             row.frequency = ResonantFrequency(o.traps[i].first, o.traps[i].second) / 1000;
         }
         plan->traps.push_back(row);
+    }
+    if (in.trappedRadials) {
+        // The radials' sections with the traps as the radiator's: wire and traps known now.
+        PlanResult radial;
+        TrappedRadialSections(&in, &radial);
+        if (radial.status == PLAN_TOO_SHORT || radial.status == PLAN_TOO_LONG)
+            return Fail("no trapped radial can reach the band %s MHz: its section would be %s",
+                        Number(bands[radial.failedBand], 3).c_str(),
+                        radial.status == PLAN_TOO_SHORT ? "shorter than zero"
+                                                        : "longer than 0.45 wavelength");
+        if (radial.status != PLAN_OK)
+            return Fail("the trapped radials' sections do not settle for these bands and traps");
+        double shortest = NecShortestSection(in.wireRadius);
+        for (int k = 0; k < n; ++k) {
+            if (!(radial.sections[k] >= shortest))
+                return Fail(
+                    "no trapped radial can reach the band %s MHz: its section would be "
+                    "%s %s long, shorter than the %s %s a section needs beside its traps",
+                    Number(bands[k], 3).c_str(),
+                    Number(radial.sections[k] * (o.metric ? 1.0 : FEET_PER_METRE), 3).c_str(),
+                    o.metric ? "m" : "ft",
+                    Number(shortest * (o.metric ? 1.0 : FEET_PER_METRE), 3).c_str(),
+                    o.metric ? "m" : "ft");
+            in.radialLengths[k] = radial.sections[k];
+        }
     }
 
     if (!o.sections.empty()) {
@@ -920,6 +953,7 @@ std::string Picture(const Plan& plan, const Options& o) {
     for (int k = 0; k < in.bandCount && in.radials > 0; ++k)
         side.radialLengths.push_back(in.radialLengths[k]);
     side.radialDroop = in.radialDroop;
+    side.trappedRadials = in.trappedRadials;
     side.height = in.height;
     side.unit = o.metric ? "m" : "ft";
     side.perMetre = o.metric ? 1.0 : FEET_PER_METRE;
@@ -1040,11 +1074,13 @@ void AppendCsv(const Plan& plan, const Unit& u, std::string& out) {
                    SensitivityText(plan, b, s, u, "") + "\n";
     }
     if (in.shape == PLAN_VERTICAL && in.radials > 0) {
-        // The radials: a set for each band, their length and the height of their tips.
+        // The radials: a set for each band, their length and the height of their tips; or
+        // the one set of trapped radials, a row for each of its sections from the hub
+        // outwards, the height at the section's outer end.
         out += "\nradial_set,band_mhz,radials,length,tip_height\n";
         for (int k = 0; k < n; ++k) {
-            out += std::to_string(k + 1) + "," + Number(in.bands[k] / 1e6, 3) + "," +
-                   std::to_string(in.radials) + ",";
+            out += std::to_string(in.trappedRadials ? 1 : k + 1) + "," +
+                   Number(in.bands[k] / 1e6, 3) + "," + std::to_string(in.radials) + ",";
             out += Number(in.radialLengths[k] * u.perMetre, 3);
             out += ",";
             out += Number(RadialTip(in, k) * u.perMetre, 3);
@@ -1131,7 +1167,28 @@ void AppendText(const Plan& plan, const Options& o, const Unit& u, std::string& 
         out += "Shape: vertical, ground-mounted over a perfect ground (buried radials cannot be "
                "modelled in NEC-2; a perfect ground stands for them); the sections run up from "
                "the feed\n";
-    if (in.shape == PLAN_VERTICAL && in.radials > 0) {
+    if (in.shape == PLAN_VERTICAL && in.radials > 0 && in.trappedRadials) {
+        snprintf(line, sizeof line,
+                 "Shape: vertical on radials, the hub %s %s up; one set of %d radials, %s "
+                 "degrees below the horizontal, each trapped as the radiator (the same traps "
+                 "between its sections), from the hub outwards:\n",
+                 Number(in.height * u.perMetre, 2).c_str(), u.name, in.radials,
+                 Number(in.radialDroop * 180 / kPi, 1).c_str());
+        out += line;
+        double along = 0;
+        for (int k = 0; k < n; ++k) {
+            along += in.radialLengths[k];
+            snprintf(line, sizeof line,
+                     "  radial section %d for %s MHz: %s %s, ending %s %s from the hub, %s %s "
+                     "up\n",
+                     k + 1, Number(in.bands[k] / 1e6, 3).c_str(),
+                     Number(in.radialLengths[k] * u.perMetre, 3).c_str(), u.name,
+                     Number(along * u.perMetre, 3).c_str(), u.name,
+                     Number(RadialTip(in, k) * u.perMetre, 2).c_str(), u.name);
+            out += line;
+        }
+    }
+    if (in.shape == PLAN_VERTICAL && in.radials > 0 && !in.trappedRadials) {
         snprintf(line, sizeof line,
                  "Shape: vertical on radials, the hub %s %s up; a set of %d radials for each "
                  "band, %s degrees below the horizontal, all joined at the hub:\n",
@@ -1335,8 +1392,8 @@ int Run(int argc, char** argv) {
     if (o.nec && !CheckWithNec(&plan, o.necDensity, o.svg != nullptr))
         return 3;
     double lowestWave = PLAN_LIGHT_SPEED / plan.input.bands[plan.input.bandCount - 1];
-    if (plan.input.shape == PLAN_VERTICAL && plan.input.radials > 0 && plan.input.bandCount >= 3 &&
-        !o.nec)
+    if (plan.input.shape == PLAN_VERTICAL && plan.input.radials > 0 && !plan.input.trappedRadials &&
+        plan.input.bandCount >= 3 && !o.nec)
         fprintf(stderr,
                 "trapplan: warning: %d radial sets couple with each other more than the "
                 "model holds: a band may be 1.5 %% off; check with --nec\n",

@@ -37,7 +37,7 @@ void FeedImpedance(const PlanInput* input, const double* sections, int band, dou
         // ground's image.
         double whole;
         Complex around = RadialSurroundings(input, &arm, frequency, &whole);
-        Complex hub = HubImpedance(input, frequency, nullptr);
+        Complex hub = HubImpedance(input, band, frequency, nullptr);
         *re = whole + loss / 2 + hub.real() + around.real();
         *im = -arm.z0 * c / s + hub.imag() + around.imag();
     } else if (input->shape == PLAN_VERTICAL) {

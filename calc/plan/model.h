@@ -81,13 +81,17 @@ Complex GroundImpedance(const PlanInput* input, const Arm* arm, double frequency
 // that of the straight line. 0 for the dipole (and a V of 180 degrees).
 Complex ShapeImpedance(const PlanInput* input, const Arm* arm, double frequency);
 
-// A vertical's radials: the impedance at the hub of every set in parallel (each set's
-// radials plain open lines), and each set's share of the feed's current (when shares is
-// given); what the radiator and radials add at the feed besides their lines: the coupling of
-// every wire with every other, less each wire's with its collinear mirror (which its line
-// holds), and over ground the image of them all; radiation receives the radiation
-// resistance of the whole current.
-Complex HubImpedance(const PlanInput* input, double frequency, Complex* shares);
+// A vertical's radials. TrappedRadial: a trapped radial as the line model sees it, a
+// free-space arm of the radiator's wire and traps. HubImpedance: the impedance at the hub
+// on band (the band whose trap opens a trapped radial; the lowest away from the bands) of
+// every set in parallel (each set's radials plain open lines, or the one set of trapped
+// radials), and each set's share of the feed's current (when shares is given).
+// RadialSurroundings: what the radiator and radials add at the feed besides their lines:
+// the coupling of every wire with every other, less each wire's with its collinear mirror
+// (which its line holds), and over ground the image of them all; radiation receives the
+// radiation resistance of the whole current.
+PlanInput TrappedRadial(const PlanInput* input);
+Complex HubImpedance(const PlanInput* input, int band, double frequency, Complex* shares);
 Complex RadialSurroundings(const PlanInput* input, const Arm* arm, double frequency,
                            double* radiation);
 

@@ -60,9 +60,13 @@ struct PlanInput {
     // A vertical on radials (radials above 0): each band's set of that many radials,
     // drooping radialDroop (rad) from the hub at height, radialLengths[k] long for band k
     // (RadialLength). Without radials a vertical stands on a perfect ground (height 0).
+    // With trappedRadials, one set of that many radials instead, each trapped as the
+    // radiator is (its traps between the sections, the same traps): radialLengths[k] is
+    // then a radial's section k, from the hub outwards (TrappedRadialSections).
     int radials;
     double radialDroop;
     double radialLengths[PLAN_MAX_BANDS];
+    bool trappedRadials;
 };
 
 enum PlanStatus {
@@ -116,6 +120,12 @@ void SolvePlan(const PlanInput* input, PlanResult* result);
 // The length (m) of a vertical's radial cut to resonate alone at frequency (Hz): the open
 // line of the wire with its end correction a quarter wave long, about 0.243 wavelength.
 double RadialLength(const PlanInput* input, double frequency);
+
+// The sections of a trapped radial (m, from the hub outwards, in result's sections), input's
+// traps between them, each band's inner part cut to resonate alone on its band as an open
+// line with its end correction: a free-space dipole's arm of input's wire and traps. The
+// status and failed band as SolvePlan's.
+void TrappedRadialSections(const PlanInput* input, PlanResult* result);
 
 // Solves an inverted V whose leg ends hang endHeight (m) above the ground, its apex at
 // input's height: the droop and the sections together (the legs' length sets the droop,

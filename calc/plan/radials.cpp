@@ -75,7 +75,28 @@ Complex Pairs(const std::vector<SpacePoint>& a, const std::vector<SpacePoint>& b
 
 } // namespace
 
-Complex HubImpedance(const PlanInput* input, double frequency, Complex* shares) {
+// A trapped radial as the line model sees it: an arm of the radiator's wire and traps,
+// straight, in free space, its sections those of the radial.
+PlanInput TrappedRadial(const PlanInput* input) {
+    PlanInput radial = *input;
+    radial.shape = PLAN_DIPOLE;
+    radial.height = 0;
+    radial.droop = 0;
+    radial.radials = 0;
+    radial.trappedRadials = false;
+    return radial;
+}
+
+Complex HubImpedance(const PlanInput* input, int band, double frequency, Complex* shares) {
+    if (input->trappedRadials) {
+        PlanInput radial = TrappedRadial(input);
+        Arm arm;
+        Walk(&radial, input->radialLengths, band, frequency, &arm);
+        if (shares != nullptr)
+            shares[0] = 1;
+        return Complex(0, -arm.z0 * std::cos(arm.feedAngle) / std::sin(arm.feedAngle)) /
+               (double)input->radials;
+    }
     int sets = input->bandCount;
     Complex admittance = 0;
     Complex setImpedance[PLAN_MAX_BANDS];
@@ -94,7 +115,7 @@ Complex RadialSurroundings(const PlanInput* input, const Arm* arm, double freque
                            double* radiation) {
     double k = arm->k0;
     Complex shares[PLAN_MAX_BANDS];
-    HubImpedance(input, frequency, shares);
+    HubImpedance(input, arm->band, frequency, shares);
     // The radiator from the hub up, as its path runs; its collinear mirror down from the hub.
     std::vector<std::vector<SpacePoint>> wires, mirrors;
     Arm quadrature;
@@ -114,11 +135,43 @@ Complex RadialSurroundings(const PlanInput* input, const Arm* arm, double freque
     Along(0, 0, 0, 0, 0, 1, top, 1, radiator, &wires.back());
     mirrors.emplace_back();
     Along(0, 0, 0, 0, 0, -1, top, -1, radiator, &mirrors.back());
-    // Each radial: its current from the hub out, its share of the feed's current at its
-    // foot; the path runs in towards the hub. Its mirror runs on from the hub.
-    int sets = input->bandCount, count = input->radials;
+    int count = input->radials;
     double c = std::cos(input->radialDroop), s = std::sin(input->radialDroop);
-    for (int set = 0; set < sets; ++set) {
+    auto addSet = [&](int set, int sets, double length, auto radial) {
+        for (int i = 0; i < count; ++i) {
+            double azimuth = 2 * kPi * (i + (double)set / sets) / count;
+            double dx = c * std::cos(azimuth), dy = c * std::sin(azimuth), dz = -s;
+            wires.emplace_back();
+            Along(0, 0, 0, dx, dy, dz, length, -1, radial, &wires.back());
+            mirrors.emplace_back();
+            Along(0, 0, 0, -dx, -dy, -dz, length, 1, radial, &mirrors.back());
+        }
+    };
+    if (input->trappedRadials) {
+        // One set, each radial carrying its share of the current as a trapped arm does.
+        PlanInput trapped = TrappedRadial(input);
+        Arm radialArm, radialQuadrature;
+        WalkAll(&trapped, input->radialLengths, arm->band, frequency, &radialArm);
+        Quadrature(&radialArm, &radialQuadrature);
+        auto radial = [&](double d, Complex* value, Complex* slope) {
+            for (int j = 0; j < radialArm.count; ++j) {
+                if (d >= radialArm.innerEnd[j] && d <= radialArm.outerEnd[j]) {
+                    *value =
+                        Complex(CurrentAt(&radialArm, j, d), CurrentAt(&radialQuadrature, j, d)) /
+                        (double)count;
+                    *slope = Complex(SlopeAt(&radialArm, j, d), SlopeAt(&radialQuadrature, j, d)) /
+                             (double)count;
+                    return;
+                }
+            }
+            *value = *slope = 0;
+        };
+        addSet(0, 1, radialArm.outerEnd[radialArm.count - 1], radial);
+    }
+    // Each band's set: each radial's current from the hub out, its share of the feed's
+    // current at its foot; the path runs in towards the hub. Its mirror runs on from the hub.
+    int sets = input->bandCount;
+    for (int set = 0; set < sets && !input->trappedRadials; ++set) {
         double z0, beta, tipAngle, length = input->radialLengths[set];
         RadialLine(input, length, frequency, &z0, &beta, &tipAngle);
         double foot = std::sin(beta * length + tipAngle);
@@ -128,14 +181,7 @@ Complex RadialSurroundings(const PlanInput* input, const Arm* arm, double freque
             *value = share * (std::sin(angle) / foot);
             *slope = share * (-beta * std::cos(angle) / foot);
         };
-        for (int i = 0; i < count; ++i) {
-            double azimuth = 2 * kPi * (i + (double)set / sets) / count;
-            double dx = c * std::cos(azimuth), dy = c * std::sin(azimuth), dz = -s;
-            wires.emplace_back();
-            Along(0, 0, 0, dx, dy, dz, length, -1, radial, &wires.back());
-            mirrors.emplace_back();
-            Along(0, 0, 0, -dx, -dy, -dz, length, 1, radial, &mirrors.back());
-        }
+        addSet(set, sets, length, radial);
     }
     // The couplings of every wire with every other, less each wire's with its collinear
     // mirror, which its line model holds.
@@ -172,4 +218,9 @@ double RadialLength(const PlanInput* input, double frequency) {
         length = (planmodel::kPi / 2 - tip) / beta;
     }
     return length;
+}
+
+void TrappedRadialSections(const PlanInput* input, PlanResult* result) {
+    PlanInput radial = planmodel::TrappedRadial(input);
+    SolvePlan(&radial, result);
 }

@@ -24,7 +24,7 @@ double Detune(const PlanInput* input, const double* sections, int band, double f
     if (input->shape == PLAN_VERTICAL && input->radials > 0) {
         // One arm against the radials, whose reactance at the hub moves with the frequency
         // as fast as the radiator's: z0 cot(theta) = the hub's and the surroundings'.
-        double x = groundReactance + HubImpedance(input, frequency, nullptr).imag();
+        double x = groundReactance + HubImpedance(input, band, frequency, nullptr).imag();
         detune = arm.feedAngle - (kPi / 2 - std::atan(x / arm.z0));
     } else {
         detune = arm.feedAngle - TargetAngle(arm.z0, groundReactance);
@@ -79,6 +79,8 @@ bool ValidInput(const PlanInput* input) {
         return false;
     if (input->shape == PLAN_VERTICAL && input->radials == 0 && input->height != 0)
         return false; // over a perfect ground, standing on it
+    if (input->trappedRadials && !(input->shape == PLAN_VERTICAL && input->radials > 0))
+        return false;
     if (input->shape == PLAN_VERTICAL && input->radials > 0) {
         if (input->radials > 64 || !(input->radialDroop >= 0 && input->radialDroop < kPi / 2))
             return false;

@@ -220,6 +220,49 @@ TEST(PlanSolve, RadialsAreCutAsTheOpenWireResonates) {
     }
 }
 
+// A trapped radial resonates alone on each band as a free-space arm of the same wire and
+// traps: one band's is the plain radial; a vertical on them plans every band to resonance;
+// only a vertical on radials has them.
+TEST(PlanSolve, TrappedRadialsResonateAsTheArmOfTheirTraps) {
+    PlanInput one = {};
+    one.bandCount = 1;
+    one.bands[0] = 7.1e6;
+    one.wireRadius = kRadius14;
+    one.shape = PLAN_VERTICAL;
+    one.height = 7;
+    one.radials = 4;
+    one.trappedRadials = true;
+    PlanResult radial;
+    TrappedRadialSections(&one, &radial);
+    ASSERT_EQ(radial.status, PLAN_OK);
+    EXPECT_NEAR(radial.sections[0] / RadialLength(&one, 7.1e6), 1, 1e-9);
+
+    PlanInput free = CoaxPlan(14.2e6, 7.1e6, 0);
+    PlanResult arm;
+    SolvePlan(&free, &arm);
+    PlanInput in = CoaxPlan(14.2e6, 7.1e6, 7);
+    in.shape = PLAN_VERTICAL;
+    in.radials = 4;
+    in.radialDroop = 30 * kPi / 180;
+    in.trappedRadials = true;
+    TrappedRadialSections(&in, &radial);
+    ASSERT_EQ(radial.status, PLAN_OK);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_NEAR(radial.sections[k], arm.sections[k], 1e-9) << k;
+        in.radialLengths[k] = radial.sections[k];
+    }
+    PlanResult r;
+    SolvePlan(&in, &r);
+    ASSERT_EQ(r.status, PLAN_OK);
+    for (int b = 0; b < 2; ++b)
+        EXPECT_NEAR(PredictedResonance(&in, &r, r.sections, b) / in.bands[b], 1, 1e-6) << b;
+
+    PlanInput dipole = CoaxPlan(14.2e6, 7.1e6, 0);
+    dipole.trappedRadials = true;
+    SolvePlan(&dipole, &r);
+    EXPECT_EQ(r.status, PLAN_BAD_INPUT);
+}
+
 TEST(PlanSolve, RefusesBandsOutOfOrderAndSectionsBelowZero) {
     PlanInput in = CoaxPlan(7.1e6, 3.7e6, 0);
     PlanResult r;

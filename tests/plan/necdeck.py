@@ -253,10 +253,12 @@ VAntenna = namedtuple("VAntenna", "sections traps q radius height angle insulati
 
 # A vertical: the radiator's sections from the hub upwards (traps between them) on a hub at
 # height (m) over average ground, or free space when height is 0; radials: one length (m) per
-# set, count radials a set drooping droop degrees below horizontal. ground "perfect": the
-# radiator stands on perfect ground at z = 0 with no radials.
+# set, count radials a set drooping droop degrees below horizontal; with trapped, radials are
+# the sections (m, from the hub outwards) of one set whose radials carry the radiator's traps
+# between them. ground "perfect": the radiator stands on perfect ground at z = 0 with no
+# radials.
 Vertical = namedtuple("Vertical", "sections traps q radius height radials count droop "
-                      "insulation ground")
+                      "insulation ground trapped")
 
 
 def v_antenna(sections, traps=(), q=100.0, radius=AWG14, height=0.0, angle=180.0,
@@ -269,7 +271,7 @@ def v_antenna(sections, traps=(), q=100.0, radius=AWG14, height=0.0, angle=180.0
 
 
 def vertical_antenna(sections, traps=(), q=100.0, radius=AWG14, height=0.0, radials=(),
-                     count=4, droop=0.0, insulation=None, ground=None):
+                     count=4, droop=0.0, insulation=None, ground=None, trapped=False):
     """A vertical (see Vertical): ground None is average ground when height > 0 and free
     space when it is 0; "perfect" stands the radiator on perfect ground (height 0, no
     radials). The feed is the radiator's bottom segment, at the hub or on the ground."""
@@ -281,8 +283,10 @@ def vertical_antenna(sections, traps=(), q=100.0, radius=AWG14, height=0.0, radi
         raise ValueError("a ground-mounted vertical has height 0 and no radials")
     if ground != "perfect" and (not radials or count < 1):
         raise ValueError("a vertical off the ground needs radials")
+    if trapped and len(radials) != len(sections):
+        raise ValueError("a trapped radial has a section for each of the radiator's")
     return Vertical(list(sections), list(traps), q, radius, height, list(radials), count,
-                    droop, insulation, ground)
+                    droop, insulation, ground, trapped)
 
 
 def insulation_inductance(radius, insulation):
@@ -356,15 +360,17 @@ def vertical_segments(a, fine, growth, longest):
     out, down = math.cos(droop), math.sin(droop)
     if a.droop == 0:
         out, down = 1.0, 0.0
-    for k, length in enumerate(a.radials):
-        r_ends, _ = graded_out([length], fine, 2, growth, longest)
+    sets = [a.radials] if a.trapped else [[length] for length in a.radials]
+    for k, radial in enumerate(sets):
+        r_ends, r_traps = graded_out(radial, fine, 2, growth, longest)
         for j in range(a.count):
-            phi = math.radians(360.0 / a.count * j + 360.0 / (a.count * len(a.radials)) * k)
+            phi = math.radians(360.0 / a.count * j + 360.0 / (a.count * len(sets)) * k)
             cx, cy = math.cos(phi) * out, math.sin(phi) * out
             for i in range(len(r_ends) - 1):
                 s, e = r_ends[i], r_ends[i + 1]
+                trap = a.traps[r_traps.index(i)] if i in r_traps else None
                 segs.append(((s * cx, s * cy, a.height - s * down),
-                             (e * cx, e * cy, a.height - e * down), None))
+                             (e * cx, e * cy, a.height - e * down), trap))
     return segs, 0
 
 

@@ -47,7 +47,8 @@ def built(antenna, args, radials):
         return necdeck.vertical_antenna(antenna.sections, antenna.traps, antenna.q,
                                         antenna.radius, antenna.height, radials,
                                         int(value(args, "--radials", 4)),
-                                        value(args, "--radial-droop", 0), jacket)
+                                        value(args, "--radial-droop", 0), jacket,
+                                        trapped="trapped" in args)
     if "inverted-v" in args:
         return necdeck.v_antenna(antenna.sections, antenna.traps, antenna.q, antenna.radius,
                                  antenna.height, value(args, "--apex-angle", 120), jacket)
@@ -155,6 +156,15 @@ def main():
         ("vertical, three radial sets at 30, hub 7 m, coax 20/15/10 m",
          ["--shape", "vertical", "--height", "7", "--radials", "3", "--radial-droop", "30",
           "--form", "3.2", "28.4", "21.2", "14.2"], 1.5),
+        ("vertical, 4 flat trapped radials, hub 7 m, coax 40/20 m",
+         ["--shape", "vertical", "--height", "7", "--radial-set", "trapped", "14.2", "7.1"],
+         0.5),
+        ("vertical, 3 trapped radials at 45, hub 5 m, coax 20/15 m",
+         ["--shape", "vertical", "--height", "5", "--radials", "3", "--radial-droop", "45",
+          "--radial-set", "trapped", "21.2", "14.2"], 0.5),
+        ("vertical, 4 trapped radials at 15, hub 7 m, coax 20/15/10 m",
+         ["--shape", "vertical", "--height", "7", "--radial-droop", "15", "--radial-set",
+          "trapped", "--form", "3.2", "28.4", "21.2", "14.2"], 0.5),
         ("dipole, 0.5 mm PVC, coax 40/20 m", ["--insulation", "0.5,3.5", "14.2", "7.1"], 0.5),
         ("V 120 apex 12 m, 1 mm PE, coax 40/20 m",
          ["--shape", "inverted-v", "--height", "12", "--insulation", "1,2.3", "14.2", "7.1"],
@@ -169,6 +179,11 @@ def main():
     failures += check_refined(trapplan, "vertical, 4 radials at 30, hub 7 m, coax 40/20 m",
                               ["--shape", "vertical", "--height", "7", "--radial-droop", "30",
                                "14.2", "7.1"], 0.05)
+    failures += check_refined(trapplan, "vertical, 4 trapped radials at 30, hub 7 m, lumped "
+                              "40/20 m",
+                              ["--shape", "vertical", "--height", "7", "--radial-droop", "30",
+                               "--radial-set", "trapped", "--trap", "2.8,47", "14.2", "7.1"],
+                              0.05)
     failures += check_also(trapplan)
     # An inverted V of 180 degrees plans exactly as the dipole.
     flat = subprocess.run([trapplan, "--csv", "--metric", "--height", "12", "14.2", "7.1"],

@@ -45,6 +45,17 @@ std::string Line(const std::string& text, const std::string& start) {
     return text.substr(at, text.find('\n', at) - at);
 }
 
+std::vector<std::string> Split(const std::string& row, char separator) {
+    std::vector<std::string> fields(1);
+    for (char c : row) {
+        if (c == separator)
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
 TEST(Trapplan, CsvHasFourTablesWithTheirHeaders) {
     Outcome run = RunTrapplan("--csv 7.1 3.7");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -267,8 +278,8 @@ TEST(Trapplan, BadInputIsNamedWithStatusTwoAndNoTable) {
          "the radials are a whole number from 2 to 16: '2.5'"},
         {"--shape vertical --height 30 --radial-droop 61 7.1",
          "the radials' droop must lie between 0 and 60 degrees: '61'"},
-        {"--shape vertical --height 30 --radial-set trapped 7.1",
-         "trapped radials are not planned yet"},
+        {"--shape vertical --ground-mounted --radial-set trapped 7.1",
+         "--ground-mounted has no radials"},
         {"--shape vertical --height 30 --radial-set some 7.1",
          "the radial set is per-band or trapped: 'some'"},
         {"--metric --shape vertical --height 3 --radial-droop 45 7.1",
@@ -492,6 +503,44 @@ TEST(Trapplan, VerticalOnRadialsHasASetForEachBand) {
     Outcome three = RunTrapplan("--metric --shape vertical --height 7 28.4 21.2 14.2");
     EXPECT_EQ(three.status, 0);
     EXPECT_NE(three.err.find("warning: 3 radial sets couple"), std::string::npos) << three.err;
+}
+
+// Trapped radials: one set whose sections carry the radiator's traps, in the report with
+// where each section ends and how high, and in the table as set 1 a row per section; no
+// warning of radial sets for three bands on one set.
+TEST(Trapplan, TrappedRadialsAreOneSetCutAsTheRadiator) {
+    Outcome csv = RunTrapplan("--csv --metric --shape vertical --height 7 --radial-droop 30 "
+                              "--radial-set trapped 14.2 7.1");
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    std::string table = Line(csv.out, "radial_set,") + "\n" + Line(csv.out, "1,14.200,4,") + "\n" +
+                        Line(csv.out, "1,7.100,4,");
+    std::vector<std::string> inner = Split(Line(csv.out, "1,14.200,4,"), ',');
+    std::vector<std::string> outer = Split(Line(csv.out, "1,7.100,4,"), ',');
+    ASSERT_EQ(inner.size(), 5u) << csv.out;
+    ASSERT_EQ(outer.size(), 5u) << csv.out;
+    double section1 = atof(inner[3].c_str()), section2 = atof(outer[3].c_str());
+    // Each section ends lower by its length times sin 30 degrees.
+    EXPECT_NEAR(atof(inner[4].c_str()), 7 - section1 / 2, 0.002) << table;
+    EXPECT_NEAR(atof(outer[4].c_str()), 7 - (section1 + section2) / 2, 0.002) << table;
+    // As the arm of a free-space dipole with the same traps.
+    Outcome arm = RunTrapplan("--csv --metric 14.2 7.1");
+    ASSERT_EQ(arm.status, 0);
+    EXPECT_EQ(Split(Line(arm.out, "1,"), ',')[1], inner[3]) << arm.out;
+    EXPECT_EQ(Split(Line(arm.out, "2,"), ',')[1], outer[3]) << arm.out;
+
+    Outcome text = RunTrapplan("--metric --shape vertical --height 7 --radial-droop 30 "
+                               "--radial-set trapped 14.2 7.1");
+    EXPECT_NE(text.out.find("one set of 4 radials, 30.0 degrees below the horizontal, each "
+                            "trapped as the radiator"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("  radial section 2 for 7.100 MHz: " + outer[3] + " m, ending "),
+              std::string::npos)
+        << text.out;
+    Outcome three = RunTrapplan("--metric --shape vertical --height 7 --radial-set trapped "
+                                "28.4 21.2 14.2");
+    EXPECT_EQ(three.status, 0) << three.err;
+    EXPECT_EQ(three.err.find("radial sets couple"), std::string::npos) << three.err;
 }
 
 // Every figure of a plan's text: no nan or inf, no negative voltage, and feed resistances
