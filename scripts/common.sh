@@ -14,7 +14,7 @@ PACKAGES=(
     clang libclang-rt-14-dev
     nsis zip unzip file
     libatk1.0-dev libatk-bridge2.0-dev at-spi2-core dbus python3-pyatspi gir1.2-atspi-2.0
-    nec2c
+    nec2c orca x11-xkb-utils
 )
 # What building and running need, without the tests (scripts/run, scripts/package).
 RUN_PACKAGES=(

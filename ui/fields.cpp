@@ -7,10 +7,13 @@
 #include "res/resource.h"
 #include "ui/window.h"
 
+#include <string.h>
+
 HWND g_focusRing[FOCUS_RING_SIZE];
 int g_focusIndex;
 HWND g_lastFocus;
 int g_focusCount = 4;
+bool g_listFromInput = false;
 WNDPROC g_editProc;
 
 static double ReadField(HWND field) {
@@ -75,6 +78,14 @@ static void SetLabels(HWND window, const char* length, const char* capacitance,
     SendMessageA(GetDlgItem(window, IDC_TURNINFLUENCE_UNIT), WM_SETTEXT, 0, (LPARAM)influence);
 }
 
+void AnnounceResults(const TrapResults* before) {
+    if (strcmp(before->turns, g_results.turns) != 0)
+        NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, g_turnsEdit, OBJID_CLIENT, CHILDID_SELF);
+    if (strcmp(before->cableLength, g_results.cableLength) != 0)
+        NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, g_cableLengthEdit, OBJID_CLIENT,
+                       CHILDID_SELF);
+}
+
 void SetMetricLabels(HWND window) {
     SetLabels(window, "cm", "pF/m", "kHz/cm");
 }
@@ -100,14 +111,28 @@ LRESULT CALLBACK InputEditProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         }
         return CallWindowProcA(g_editProc, window, message, wParam, lParam);
     }
+    // From the keyboard to the cable list (Alt+Down or F4, as a combo box opens) and to
+    // Exit (Escape, a dialog's Cancel): keys the inputs have no use for.
+    if ((message == WM_KEYDOWN && wParam == VK_F4) ||
+        (message == WM_SYSKEYDOWN && wParam == VK_DOWN)) {
+        SetFocus(g_cableList);
+        SendMessageA(g_cableList, CB_SHOWDROPDOWN, TRUE, 0);
+        g_listFromInput = true;
+        return 0;
+    }
+    if (message == WM_CHAR && wParam == 27) {
+        HWND dialog = GetParent(window);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_EXIT, BN_CLICKED),
+                     (LPARAM)GetDlgItem(dialog, IDC_EXIT));
+        return 0;
+    }
     if (message == WM_CHAR && (wParam == 9 || wParam == 13)) {
+        TrapResults before = g_results;
         ReadInputs();
         SolveTrap();
         ShowResults();
         // Screen readers speak the turns and the cable length once the focus has moved.
-        NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, g_turnsEdit, OBJID_CLIENT, CHILDID_SELF);
-        NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, g_cableLengthEdit, OBJID_CLIENT,
-                       CHILDID_SELF);
+        AnnounceResults(&before);
         g_focusIndex = InputIndex(window);
         if (GetKeyState(VK_SHIFT) < 0) {
             --g_focusIndex;

@@ -25,16 +25,21 @@ static void SwitchUnits(HWND window, bool metric) {
 }
 
 // The user picked a cable in the list: remember its name and apply its values.
+// Posted once the cable list has closed and told its parent all it had to.
+#define WM_CABLE_CLOSED (WM_APP + 1)
+
 static void ChooseCable() {
     LRESULT row = SendMessageA(g_cableList, CB_GETCURSEL, 0, 0);
     // A list with no current item names no row; nothing changes.
     if (row < 0 || row >= g_cableTable.rowCount)
         return;
+    TrapResults before = g_results;
     memcpy(g_design.coaxchoice, g_cableTable.rows[row].name, COAXCHOICE_SIZE);
     ApplyCable((int32_t)row);
     ShowInputValue(g_coaxdiamEdit, g_design.coaxdiam);
     ShowInputValue(g_capunitEdit, g_design.capunit);
     SetFocus(g_focusRing[g_focusIndex]);
+    AnnounceResults(&before);
 }
 
 // The list has fallen back to the placeholder row because the cable values were changed:
@@ -83,10 +88,23 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             return 0;
         }
         if ((HWND)lParam == g_cableList && HIWORD(wParam) == CBN_SELCHANGE) {
+            g_listFromInput = false;
             ChooseCable();
             return 0;
         }
+        if ((HWND)lParam == g_cableList && HIWORD(wParam) == CBN_CLOSEUP && g_listFromInput) {
+            // Opened from an input and closed without a choice (Escape): back to the input,
+            // once the list has told all it had to.
+            g_listFromInput = false;
+            PostMessageA(window, WM_CABLE_CLOSED, 0, 0);
+            return 0;
+        }
         return DefWindowProcA(window, message, wParam, lParam);
+
+    case WM_CABLE_CLOSED:
+        if (GetFocus() == g_cableList)
+            SetFocus(g_focusRing[g_focusIndex]);
+        return 0;
 
     case WM_CTLCOLOREDIT:
         // The inputs and the cable list keep the usual colours; the results are

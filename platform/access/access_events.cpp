@@ -15,6 +15,7 @@ AtkObject* g_focused = nullptr; // the object last told focused (a window's obje
 AtkObject* g_active = nullptr;  // the window last told active
 std::vector<HWND> g_live;       // fields whose new values are to be spoken
 std::map<HWND, int> g_selected; // each combo box's item last told selected
+std::vector<HWND> g_carets;     // edits whose caret or selection moved since the last wait
 
 void Focus(HWND window) {
     AtkObject* object = ObjectOfWindow(window);
@@ -135,22 +136,57 @@ void TextChanged(const AccessEvent& event) {
     }
 }
 
+// The caret and selection of the edits that moved them, told once the program waits: as
+// they ended up, not each step on the way. A text the program rewrote wholly selected and
+// selected again whole says nothing of its selection (the user chose nothing); nor does an
+// edit without the focus.
+void TellCarets() {
+    std::vector<HWND> moved;
+    moved.swap(g_carets);
+    for (HWND window : moved) {
+        AtkObject* object = IsWindow(window) ? ExistingObject(window) : nullptr;
+        TextMemory* memory = TextMemoryOf(object);
+        if (!memory)
+            continue;
+        TextMemory now = ReadTextState(window);
+        bool whole = now.selectionStart == 0 && now.selectionEnd > 0 &&
+                     (size_t)now.selectionEnd == now.text.size();
+        // An edit without the focus shows no caret or selection: the program rewriting it
+        // is no news of them.
+        if ((whole && memory->wholeSelected) || GetFocus() != window) {
+            memory->wholeSelected = whole;
+            memory->caret = now.caret;
+            memory->selectionStart = now.selectionStart;
+            memory->selectionEnd = now.selectionEnd;
+            continue;
+        }
+        memory->wholeSelected = whole;
+        bool selectionChanged = now.selectionStart != memory->selectionStart ||
+                                now.selectionEnd != memory->selectionEnd;
+        bool caretMoved = now.caret != memory->caret;
+        memory->caret = now.caret;
+        memory->selectionStart = now.selectionStart;
+        memory->selectionEnd = now.selectionEnd;
+        if (caretMoved)
+            g_signal_emit_by_name(object, "text-caret-moved", (gint)now.caret);
+        if (selectionChanged)
+            g_signal_emit_by_name(object, "text-selection-changed");
+    }
+}
+
+// A field's caret moves as it takes the focus: the focus is told first, so that a reader
+// meets the field by its focus (with its name and role), then its caret.
 void CaretMoved(HWND window) {
     AtkObject* object = ExistingObject(window);
-    TextMemory* memory = TextMemoryOf(object);
-    if (!memory)
+    if (!TextMemoryOf(object))
         return;
-    TextMemory now = ReadTextState(window);
-    bool selectionChanged =
-        now.selectionStart != memory->selectionStart || now.selectionEnd != memory->selectionEnd;
-    bool caretMoved = now.caret != memory->caret;
-    memory->caret = now.caret;
-    memory->selectionStart = now.selectionStart;
-    memory->selectionEnd = now.selectionEnd;
-    if (caretMoved)
-        g_signal_emit_by_name(object, "text-caret-moved", (gint)now.caret);
-    if (selectionChanged)
-        g_signal_emit_by_name(object, "text-selection-changed");
+    if (GetFocus() == window && object != g_focused)
+        Focus(window);
+    if (std::find(g_carets.begin(), g_carets.end(), window) != g_carets.end())
+        return;
+    if (g_carets.empty())
+        Later(TellCarets);
+    g_carets.push_back(window);
 }
 
 void SelectionChanged(HWND combo) {
@@ -213,8 +249,13 @@ void Announce() {
         top = TopWindowOf(field);
     }
     AtkObject* object = top ? ObjectOfWindow(top) : nullptr;
-    if (object && !text.empty())
+    if (!object || text.empty())
+        return;
+    // Told once: as an announcement where a reader hears those, else as a notice shown.
+    if (AnnouncementsHeard())
         g_signal_emit_by_name(object, "announcement", text.c_str());
+    else
+        ShowNotice(text);
 }
 
 void LiveRegionChanged(HWND window) {
@@ -277,10 +318,27 @@ void InstallAccessEvents(bool announce) {
     SetAccessHook(OnEvent);
 }
 
+void TellStateFound() {
+    // Asked of the registry first: by its answer the bridge has had its own, the readers'
+    // events it is to send, and it is read before the state is told.
+    ListenedEvents();
+    Later([] {
+        HWND active = GetActiveWindow(), focus = GetFocus();
+        g_active = nullptr;
+        g_focused = nullptr;
+        Activate(active);
+        if (focus)
+            Focus(focus);
+    });
+}
+
 void RemoveAccessEvents() {
     SetAccessHook(nullptr);
     g_focused = nullptr;
     g_active = nullptr;
     g_live.clear();
     g_selected.clear();
+    g_carets.clear();
+    ForgetNotice();
+    CloseListenedEvents();
 }

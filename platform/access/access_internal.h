@@ -30,6 +30,9 @@ enum class AccessKind {
 AccessKind KindOfWindow(HWND window);
 // The top-level window a window belongs to (itself when it is one).
 HWND TopWindowOf(HWND window);
+// The language of window's texts: its top-level window's ("ru" where its title or a label
+// holds a Cyrillic letter, else "en"), which every object of it speaks in.
+const char* LanguageOf(HWND window);
 // The window's text in the code page ("" for none), and in UTF-8 without the '&' that
 // marks a mnemonic.
 std::string WindowText(HWND window);
@@ -73,6 +76,7 @@ struct TextMemory {
     int caret = 0;
     int selectionStart = 0;
     int selectionEnd = 0;
+    bool wholeSelected = false; // the whole (non-empty) text was last told selected
 };
 TextMemory* TextMemoryOf(AtkObject* object);
 // The edit's current text, caret and selection.
@@ -85,3 +89,30 @@ void Later(std::function<void()> work);
 
 void InstallAccessEvents(bool announce);
 void RemoveAccessEvents();
+// Tells, once the bridge is up and knows its readers, the active window and the focus as
+// they are (a window shown before the bridge came up was never told).
+void TellStateFound();
+
+// ---- The readers (access_listeners.cpp) and the notice (access_notice.cpp) ----------------
+
+// The events the screen readers on the accessibility bus listen for, as its registry
+// lists them; none when it cannot be asked. AnnouncementsHeard: whether one of them hears
+// object:announcement. CloseListenedEvents ends the connection to the registry.
+std::vector<std::string> ListenedEvents();
+bool AnnouncementsHeard();
+void CloseListenedEvents();
+
+// Shows the application's notice with text, for the readers that speak a notification as
+// it shows; ForgetNotice lets go of it.
+void ShowNotice(const std::string& text);
+void ForgetNotice();
+
+// ---- Keys (access_keys.cpp) ---------------------------------------------------------------
+
+struct DesktopKey; // platform/user/display.h
+// ATK's key listeners served, and every desktop key offered to them before the window has
+// it (the window manager's key hook); RemoveKeyListeners ends both.
+void InstallKeyListeners();
+void RemoveKeyListeners();
+// Calls every key listener with the key; true when one of them took it.
+bool OfferKeyToListeners(const DesktopKey& key);

@@ -262,6 +262,11 @@ void AddRelation(AtkRelationSet* set, AtkRelationType type, const std::vector<HW
     g_object_unref(relation);
 }
 
+// Each object speaks its window's language, as a locale.
+const gchar* GetObjectLocale(AtkObject* object) {
+    return strcmp(LanguageOf(Qv(object)->window), "ru") == 0 ? "ru_RU" : "en_US";
+}
+
 AtkRelationSet* RefRelationSet(AtkObject* object) {
     AtkRelationSet* set = atk_relation_set_new();
     QvAccessible* self = Qv(object);
@@ -296,12 +301,26 @@ template <typename Enum> int NumberOf(const Enum& value) {
 // ---- AtkComponent --------------------------------------------------------------------------
 
 // The window's rectangle on the screen, or in its top-level window.
-void Extents(HWND window, int coordinates, gint* x, gint* y, gint* width, gint* height) {
+// Where a window shows on the screen: a top-level window by its client area, which is what
+// the desktop shows inside its own frame (the window's own border lies outside the screen
+// of a window placed in the corner, which readers take for a window not shown).
+RECT ShownRect(HWND window) {
     RECT rect{0, 0, 0, 0};
-    GetWindowRect(window, &rect);
+    if (TopWindowOf(window) != window) {
+        GetWindowRect(window, &rect);
+        return rect;
+    }
+    GetClientRect(window, &rect);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    OffsetRect(&rect, origin.x, origin.y);
+    return rect;
+}
+
+void Extents(HWND window, int coordinates, gint* x, gint* y, gint* width, gint* height) {
+    RECT rect = ShownRect(window);
     if (coordinates == ATK_XY_WINDOW) {
-        RECT top{0, 0, 0, 0};
-        GetWindowRect(TopWindowOf(window), &top);
+        RECT top = ShownRect(TopWindowOf(window));
         OffsetRect(&rect, -top.left, -top.top);
     }
     *x = rect.left;
@@ -501,8 +520,28 @@ void GetRangeExtents(AtkText* text, gint, gint, AtkCoordType coordinates, AtkTex
             &rect->height);
 }
 
+// The text's one run: the whole text in the window's language, for a reader's voice.
+AtkAttributeSet* Attributes(AtkText* text) {
+    AtkAttribute* language = g_new(AtkAttribute, 1);
+    language->name = g_strdup(atk_text_attribute_get_name(ATK_TEXT_ATTR_LANGUAGE));
+    language->value = g_strdup(LanguageOf(Qv(text)->window));
+    return g_slist_prepend(nullptr, language);
+}
+
+AtkAttributeSet* GetRunAttributes(AtkText* text, gint, gint* start, gint* end) {
+    *start = 0;
+    *end = (gint)TextOf(text).size();
+    return Attributes(text);
+}
+
+AtkAttributeSet* GetDefaultAttributes(AtkText* text) {
+    return Attributes(text);
+}
+
 void TextInit(AtkTextIface* iface) {
     iface->get_text = GetText;
+    iface->get_run_attributes = GetRunAttributes;
+    iface->get_default_attributes = GetDefaultAttributes;
     iface->get_character_count = GetCharacterCount;
     iface->get_caret_offset = GetCaretOffset;
     iface->set_caret_offset = SetCaretOffset;
@@ -731,6 +770,7 @@ static void qv_accessible_class_init(QvAccessibleClass* klass) {
     atk->get_index_in_parent = GetIndexInParent;
     atk->ref_state_set = RefStateSet;
     atk->ref_relation_set = RefRelationSet;
+    atk->get_object_locale = GetObjectLocale;
     G_OBJECT_CLASS(klass)->finalize = Finalize;
 }
 

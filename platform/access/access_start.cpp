@@ -68,11 +68,14 @@ void StartBridge() {
     util->get_toolkit_version = GetToolkitVersion;
     RootObject(g_programName.c_str());
     InstallAccessEvents(g_announce);
+    InstallKeyListeners(); // before the bridge, which registers its listener as it starts
     if (atk_bridge_adaptor_init(nullptr, nullptr) != 0) {
+        RemoveKeyListeners();
         RemoveAccessEvents();
         return;
     }
     g_published = true;
+    Later(TellStateFound);
 }
 
 // The session bus's answer: the accessibility bus's address, or an error.
@@ -180,6 +183,7 @@ void StopAccess() {
         }
         RemoveAccessEvents();
         atk_bridge_adaptor_cleanup();
+        RemoveKeyListeners();
         ForgetAllObjects();
     }
     CloseSession();

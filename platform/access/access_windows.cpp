@@ -80,6 +80,23 @@ AccessKind KindOfWindow(HWND window) {
     return AccessKind::Other;
 }
 
+const char* LanguageOf(HWND window) {
+    HWND top = TopWindowOf(window);
+    std::vector<HWND> texts = ChildWindows(top);
+    texts.insert(texts.begin(), top);
+    for (HWND each : texts) {
+        if (each != top && KindOfWindow(each) != AccessKind::Label)
+            continue;
+        std::string utf8 = AnsiToUtf8(WindowText(each));
+        // Cyrillic letters (U+0400 to U+04FF) start with the bytes D0 to D3 in UTF-8.
+        for (unsigned char c : utf8) {
+            if (c >= 0xD0 && c <= 0xD3)
+                return "ru";
+        }
+    }
+    return "en";
+}
+
 HWND TopWindowOf(HWND window) {
     while (IsChildWindow(window) && GetParent(window))
         window = GetParent(window);

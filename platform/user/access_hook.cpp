@@ -1,14 +1,24 @@
 // NotifyWinEvent: the window manager's and the controls' news for an accessibility layer.
+#include "platform/user/display.h"
 #include "platform/user/window_internal.h"
 
 namespace {
 
 void (*g_hook)(const AccessEvent&) = nullptr;
+bool (*g_keyHook)(const DesktopKey&) = nullptr;
 
 } // namespace
 
 void SetAccessHook(void (*hook)(const AccessEvent& event)) {
     g_hook = hook;
+}
+
+void SetKeyHook(bool (*hook)(const DesktopKey& key)) {
+    g_keyHook = hook;
+}
+
+bool OfferKey(const DesktopKey& key) {
+    return g_keyHook != nullptr && g_keyHook(key);
 }
 
 void NotifyAccess(const AccessEvent& event) {

@@ -17,6 +17,9 @@ struct DisplayMetrics {
 };
 
 enum class DisplayEventType {
+    // desktopKey: a key pressed or released as the desktop reports it, before the events
+    // it makes (KeyDown or KeyUp, Char); a screen reader may take it, and those with it.
+    DesktopKey,
     KeyDown,    // key: a virtual-key code went down (again, when it repeats)
     KeyUp,      // key: a virtual-key code went up
     Char,       // character: a typed character in the code page
@@ -33,6 +36,18 @@ enum class DisplayEventType {
 
 enum class MouseButton { Left, Right, Middle };
 
+// A key as the desktop's keyboard reports it (on X: its keysym, keycode and modifier
+// mask; the time in milliseconds), as screen readers know keys; text is what it types in
+// UTF-8, or the keysym's name for a key that types nothing visible.
+struct DesktopKey {
+    bool press = true;
+    unsigned keysym = 0;
+    unsigned keycode = 0;
+    unsigned modifiers = 0;
+    unsigned time = 0;
+    std::string text;
+};
+
 struct DisplayEvent {
     DisplayEventType type = DisplayEventType::MouseMove;
     int key = 0;
@@ -42,6 +57,7 @@ struct DisplayEvent {
     int clicks = 1; // ButtonDown: 2 when it completes a double click
     int wheelDelta = 0;
     HWND window = nullptr;
+    DesktopKey desktopKey;
 };
 
 class Display {

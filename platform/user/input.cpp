@@ -203,7 +203,18 @@ void PostSystemCommand(HWND window, WPARAM command) {
 } // namespace
 
 void WmProcessEvent(const DisplayEvent& event) {
+    // A desktop key a screen reader took: the key events and characters it made follow it
+    // and are dropped, up to the next desktop key or other input.
+    static bool taken = false;
+    bool keyInput = event.type == DisplayEventType::KeyDown ||
+                    event.type == DisplayEventType::KeyUp || event.type == DisplayEventType::Char;
+    if (keyInput && taken)
+        return;
+    taken = false;
     switch (event.type) {
+    case DisplayEventType::DesktopKey:
+        taken = OfferKey(event.desktopKey);
+        break;
     case DisplayEventType::KeyDown:
     case DisplayEventType::KeyUp:
         Key(event.key, event.type == DisplayEventType::KeyDown);

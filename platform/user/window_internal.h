@@ -81,6 +81,11 @@ struct AccessEvent {
 // It is called on the program's thread, in the middle of what happened: it may read
 // windows but must not change them.
 void SetAccessHook(void (*hook)(const AccessEvent& event));
+struct DesktopKey; // display.h
+// Offers each desktop key to an accessibility layer before the window acts on it: true from
+// the hook takes the key, and the key events and characters it makes never reach a window.
+void SetKeyHook(bool (*hook)(const DesktopKey& key));
+bool OfferKey(const DesktopKey& key);
 void NotifyAccess(const AccessEvent& event);
 // An edit's text changed: removed characters at start became inserted ones.
 void NotifyTextChange(HWND window, size_t start, size_t removed, size_t inserted);

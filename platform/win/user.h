@@ -65,6 +65,7 @@
 #define WM_CLEAR 0x0303
 #define WM_UNDO 0x0304
 #define WM_USER 0x0400
+#define WM_APP 0x8000
 
 #define WA_INACTIVE 0
 #define WA_ACTIVE 1

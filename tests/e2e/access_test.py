@@ -184,6 +184,9 @@ check(panels == ["Исходные данные"], f"the group boxes are {panels
 # ---- Focus, announcements ------------------------------------------------------------------------
 frequency = texts["Частота:"]
 check(wait_for(lambda: has(frequency, pyatspi.STATE_FOCUSED)), "the frequency has no focus")
+# A new frequency, taken in by the step: the results it changes are announced.
+xdotool("type", "--delay", "60", "14.1")
+check(wait_for(lambda: text_of(frequency) == "14.1"), f"typing gave {text_of(frequency)!r}")
 events.clear()
 xdotool("key", "Tab")
 check(wait_for(lambda: focused_names()[-1:] == ["Диаметр катушки:"]),

@@ -58,17 +58,12 @@ RUN = os.path.join(WORK, "run")
 LOG = os.path.join(WORK, "orca.log")
 PYTHON = "/usr/bin/python3"
 
-# Marked checks: what Orca 43 needs from the program and does not get yet.
-NO_KEYS = ("Orca hears no key in the program: the layer sets no add_key_event_listener in "
-           "AtkUtilClass, so the bridge never reports a key to the registry")
-NO_ANNOUNCE = ("Orca 43 has no listener for object:announcement, the only way the results "
-               "are told today")
-NO_LIST_TAB = "Tab goes round the four inputs only: the keyboard never reaches the cable list"
-NO_ORDER = ("the field's caret and selection events come before its focus event: Orca takes "
-            "the field up silently from them, then ignores the focus as its locus already")
-NO_START = "no focus or window:activate event reaches Orca when the window comes up"
+# Marked checks (a reason each): what Orca 43 needs from the program and does not get yet.
+# None are marked now; a mark is listed on every run and fails the test once it holds.
 
-SPEECH = re.compile(r" - SPEECH OUTPUT: '(.*)'(?: voice=\S+)?(\{.*\})?$")
+# Each line as spoken: key echo ends with a blank before its properties ('1 ' {...}), flat
+# review's come as a list ('...'[{...}]).
+SPEECH = re.compile(r" - SPEECH OUTPUT: '(.*?) ?'\s*(?:voice=\S+\s*)?(\[?\{.*\}\]?)?$")
 failures = []
 missing = []
 
@@ -257,11 +252,10 @@ title = dialog.name
 first_value = text_of(frequency)
 # The window's coming up is told without a key: the focus's first object is spoken.
 first.wait_focus(["Частота:"], 20)
-check(first, "the window's title is spoken", lambda sp: said(sp, title), NO_START)
-check(first, "the focused frequency is spoken with its label", lambda sp: said(sp, "Частота:"),
-      NO_START)
+check(first, "the window's title is spoken", lambda sp: said(sp, title))
+check(first, "the focused frequency is spoken with its label", lambda sp: said(sp, "Частота:"))
 check(first, f"the frequency's value {first_value} is spoken",
-      lambda sp: said(sp, first_value), NO_START)
+      lambda sp: said(sp, first_value))
 
 
 def chosen_cable():
@@ -274,7 +268,7 @@ def chosen_cable():
 typed = step("typing 14.1", [], type_text="14.1")
 check(typed, "each typed character is echoed ('1', '4', '.', '1')",
       lambda sp: [c for c in sp if c in ("1", "4", ".", "dot", "point")][-4:] in
-      (["1", "4", ".", "1"], ["1", "4", "dot", "1"], ["1", "4", "point", "1"]), NO_KEYS)
+      (["1", "4", ".", "1"], ["1", "4", "dot", "1"], ["1", "4", "point", "1"]))
 
 # ---- Tab through the inputs: each label, value and unit; the results after the step --------
 tab = step("Tab to the form's diameter", ["Tab"], "Диаметр катушки:")
@@ -285,62 +279,73 @@ cable_length = text_of(fields["Длина кабеля:"])
 check(tab, "the form's diameter is spoken with its label", lambda sp: said(sp, "Диаметр катушки:"))
 check(tab, f"the form's diameter's value {diameter} is spoken", lambda sp: said(sp, diameter))
 check(tab, f"the new results are told: turns {turns}, cable length {cable_length}",
-      lambda sp: said_together(sp, "Витков", turns, "Длина кабеля", cable_length), NO_ANNOUNCE)
+      lambda sp: said_together(sp, "Витков", turns, "Длина кабеля", cable_length))
 
 for name in ["Диаметр кабеля:", "Погонная ёмкость:"]:
     s = step(f"Tab to {name}", ["Tab"], name)
     value = text_of(fields[name])
     unit = fields[name].description
-    check(s, f"{name} is spoken with its label", lambda sp, n=name: said(sp, n), NO_ORDER)
+    check(s, f"{name} is spoken with its label", lambda sp, n=name: said(sp, n))
     check(s, f"{name}'s value {value} is spoken", lambda sp, v=value: said(sp, v))
-    check(s, f"{name}'s unit {unit} is spoken", lambda sp, u=unit: said(sp, u), NO_ORDER)
+    check(s, f"{name}'s unit {unit} is spoken", lambda sp, u=unit: said(sp, u))
 
-# ---- The cable list, by keyboard -------------------------------------------------------------
-RING = ["Частота:", "Диаметр катушки:", "Диаметр кабеля:", "Погонная ёмкость:"]
-s = step("Tab to the cable list", ["Tab"], combo.name, also=RING)
-before = chosen_cable()
-check(s, "Tab from the last input reaches the cable list",
-      lambda sp, s=s: s.reached == combo.name, NO_LIST_TAB)
+# ---- Nothing changed, nothing told -------------------------------------------------------------
+# (The step above left the focus in the last input; Tab takes in its unchanged value.)
+quiet = step("Tab with nothing changed", ["Tab"], "Частота:")
+check(quiet, "results that did not change are not told again",
+      lambda sp: not said_together(sp, "Витков"))
+
+# ---- The cable list, by keyboard: Alt+Down from an input, Down chooses, Escape keeps -----------
+s = step("Alt+Down in an input", ["alt+Down"], combo.name)
 check(s, "the cable list is spoken as a combo box with its label",
-      lambda sp: said(sp, combo.name, "combo box"), NO_LIST_TAB)
-on_list = s.reached == combo.name
-s = step("Alt+Down, Down, Enter in the cable list", ["alt+Down", "Down", "Return"])
-# The program itself must have taken the keys: the next cable is chosen.
-after = wait_for(lambda: chosen_cable() if chosen_cable() != before else None, 10) \
-    if on_list else None
-check(s, "the keys chose the next cable", lambda sp: after is not None, NO_LIST_TAB)
-check(s, f"the cable now chosen is spoken", lambda sp: after is not None and said(sp, after),
-      NO_LIST_TAB)
-step("Alt+Down, Escape in the cable list", ["alt+Down", "Escape"])
+      lambda sp: said(sp, combo.name, "combo box"))
+# The first Down from no cable takes the first row, the own values; then the next cable.
+step("Down in the open list: the own values", ["Down"], "Частота:")
+before = wait_for(chosen_cable, 10)
+step("Alt+Down again", ["alt+Down"], combo.name)
+s = step("Down in the open list: the next cable", ["Down"], "Частота:")
+after = wait_for(lambda: chosen_cable() if chosen_cable() != before else None, 10)
+check(s, "Down chose the next cable", lambda sp: after is not None)
+wait_for(lambda: text_of(fields["Витков:"]) != turns or None, 5)
+new_turns = text_of(fields["Витков:"])
+check(s, f"the results the cable changed are told: turns {new_turns}",
+      lambda sp: new_turns != turns and said_together(sp, "Витков", new_turns))
+check(s, "the focus is back in the input, spoken with its label",
+      lambda sp: said(sp, "Частота:"))
+s = step("Alt+Down, Escape", ["alt+Down"], combo.name)
+s = step("Escape in the open list", ["Escape"], "Частота:")
+kept_cable = wait_for(chosen_cable, 10)
+check(s, "Escape keeps the cable", lambda sp: kept_cable == after)
 
 # ---- Flat review and where am I: Orca's own keys, which the program must not see --------------
 # Whichever input the keys above left the focus in, Shift+Tab moves it to another.
-s = step("Shift+Tab", ["shift+Tab"], "Диаметр катушки:", also=RING)
-focused = s.reached or "Диаметр катушки:"
+RING = ["Частота:", "Диаметр катушки:", "Диаметр кабеля:", "Погонная ёмкость:"]
+s = step("Shift+Tab", ["shift+Tab"], "Погонная ёмкость:", also=RING)
+focused = s.reached or "Погонная ёмкость:"
 value = text_of(fields[focused])
 review = step("flat review: KP_8 (current line), KP_7 (previous), KP_9 (next)",
               ["KP_Up", "KP_Home", "KP_Page_Up"])
 check(review, f"the current line, with {focused}, is spoken",
-      lambda sp: said(sp, focused, value), NO_KEYS)
+      lambda sp: said(sp, focused, value))
 where = step("where am I: KP_Enter", ["KP_Enter"])
 check(where, f"where am I tells {focused}, its role and its value",
-      lambda sp: said_together(sp, focused, "text", value), NO_KEYS)
+      lambda sp: said_together(sp, focused, "text", value))
 # Keys Orca takes are the program's no more: KP_Home (KP_7) would move the caret home and
 # drop the selection the focus made, all of the text.
 field = fields[focused].queryText()
 kept = [field.getSelection(i) for i in range(field.getNSelections())]
 check(where, f"the review keys left {focused}'s selection (all of {value!r}) alone",
-      lambda sp: kept == [(0, len(value))], NO_KEYS)
+      lambda sp: kept == [(0, len(value))])
 
 # ---- Exit ----------------------------------------------------------------------------------------
-end = step("Alt+F4", ["alt+F4"])
+end = step("Escape in an input: Exit", ["Escape"])
 try:
     status = program.wait(timeout=30)
 except subprocess.TimeoutExpired:
     program.kill()
     status = "still running"
 if status != 0:
-    fail(f"Alt+F4 did not end the program with status 0 ({status})")
+    fail(f"Escape did not end the program with status 0 ({status})")
 # Orca is still there once the program has gone, and quits as asked.
 alive = orca_process.poll() is None
 orca_process.send_signal(signal.SIGTERM)

@@ -167,6 +167,13 @@ void HeadlessKeyUp(int virtualKey) {
     Inject(event);
 }
 
+void HeadlessDesktopKey(const DesktopKey& key) {
+    DisplayEvent event;
+    event.type = DisplayEventType::DesktopKey;
+    event.desktopKey = key;
+    Inject(event);
+}
+
 void HeadlessKeyPress(int virtualKey) {
     HeadlessKeyDown(virtualKey);
     HeadlessKeyUp(virtualKey);

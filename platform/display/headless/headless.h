@@ -26,6 +26,9 @@ bool HeadlessSetDpi(int dpi);
 void HeadlessKeyDown(int virtualKey);
 void HeadlessKeyUp(int virtualKey);
 void HeadlessKeyPress(int virtualKey); // down, then up
+// A key as the desktop reports it, offered to a screen reader before the key events and
+// characters it makes, which are to be injected after it.
+void HeadlessDesktopKey(const DesktopKey& key);
 // Typed characters in the code page, each delivered as WM_CHAR to the focus window.
 void HeadlessTypeChar(unsigned char character);
 void HeadlessTypeText(const std::string& text);

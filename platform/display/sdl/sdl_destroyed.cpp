@@ -1,6 +1,8 @@
 // Windows destroyed from outside the program, as the X server reports them.
 #include "platform/display/sdl/sdl_destroyed.h"
 
+#include "platform/display/sdl/sdl_desktop_keys.h"
+
 #include <SDL_syswm.h>
 
 namespace {
@@ -14,6 +16,8 @@ std::vector<unsigned long>& Destroyed() {
 // Runs on whichever thread queues an event (a signal's close request comes from another):
 // only the desktop's messages, read on the program's thread, are looked into.
 int SDLCALL FilterEvent(void*, SDL_Event* event) {
+    if (NoteDesktopKey(*event))
+        return 0;
     return NoteDestroyedWindow(*event) ? 1 : 0;
 }
 
@@ -36,6 +40,7 @@ void WatchDestroyedWindows(bool watch) {
     SDL_SetEventFilter(watch ? FilterEvent : nullptr, nullptr);
     SDL_EventState(SDL_SYSWMEVENT, watch ? SDL_ENABLE : SDL_DISABLE);
     Destroyed().clear();
+    ForgetDesktopKeys();
 }
 
 bool NoteDestroyedWindow(const SDL_Event& event) {

@@ -15,7 +15,8 @@ void WatchDestroyedWindows(bool watch);
 
 // What the watch does with each event as SDL queues it: the desktop's word that a window
 // is gone is noted and kept in the queue, so that a display waiting for input wakes; the
-// desktop's other messages are dropped (false); every other event is kept.
+// desktop's other messages are dropped (false), its key reports noted first
+// (sdl_desktop_keys.h); every other event is kept.
 bool NoteDestroyedWindow(const SDL_Event& event);
 
 // The ids of the desktop windows destroyed since the last call, oldest first.

@@ -1,6 +1,7 @@
 // SDL's keyboard, text, mouse and window events as the display's events.
 #include "platform/display/sdl/sdl_input.h"
 
+#include "platform/display/sdl/sdl_desktop_keys.h"
 #include "platform/display/sdl/sdl_keys.h"
 #include "platform/display/sdl/sdl_text.h"
 
@@ -50,6 +51,18 @@ bool ScreenPoint(const SdlWindowLookup& windows, Uint32 windowId, int x, int y, 
     POINT origin = windows.ClientOrigin(window);
     *point = POINT{origin.x + x, origin.y + y};
     return true;
+}
+
+// The key as the desktop reports it, before the events the key makes.
+void DesktopKeyEvent(const SDL_KeyboardEvent& key, std::deque<DisplayEvent>& out) {
+    NotedKey noted;
+    if (!TakeDesktopKey(key.type == SDL_KEYDOWN, &noted))
+        noted = DesktopKeyFromSdl(key);
+    DisplayEvent desktop;
+    desktop.type = DisplayEventType::DesktopKey;
+    desktop.desktopKey = {noted.press,     noted.keysym, noted.keycode,
+                          noted.modifiers, noted.time,   noted.text};
+    out.push_back(desktop);
 }
 
 } // namespace
@@ -123,6 +136,7 @@ void SdlInput::Translate(const SDL_Event& event, SdlEventSource& following,
 
 void SdlInput::KeyDown(const SDL_KeyboardEvent& key, SdlEventSource& following,
                        std::deque<DisplayEvent>& out) {
+    DesktopKeyEvent(key, out);
     SDL_Scancode code = key.keysym.scancode;
     int virtualKey = VirtualKeyFor(key.keysym);
     if (virtualKey == 0 || code < 0 || code >= SDL_NUM_SCANCODES)
@@ -157,6 +171,7 @@ void SdlInput::KeyDown(const SDL_KeyboardEvent& key, SdlEventSource& following,
 }
 
 void SdlInput::KeyUp(const SDL_KeyboardEvent& key, std::deque<DisplayEvent>& out) {
+    DesktopKeyEvent(key, out);
     SDL_Scancode code = key.keysym.scancode;
     if (code < 0 || code >= SDL_NUM_SCANCODES || sentKey_[code] == 0)
         return; // the window manager never had its press

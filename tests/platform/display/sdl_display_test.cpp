@@ -79,14 +79,19 @@ struct ListedEvents : SdlEventSource {
     size_t next = 0;
 };
 
+// The display's events for SDL's; the desktop keys that come before each key's events are
+// left out unless asked for (they are the screen readers').
 std::deque<DisplayEvent> Translate(SdlInput& input, const std::vector<SDL_Event>& events,
-                                   FakeDesktop desktop = FakeDesktop()) {
+                                   FakeDesktop desktop = FakeDesktop(), bool desktopKeys = false) {
     std::deque<DisplayEvent> out;
     ListedEvents source(events);
     while (source.next < events.size()) {
         SDL_Event event = events[source.next++];
         input.Translate(event, source, desktop, out);
     }
+    if (!desktopKeys)
+        std::erase_if(out,
+                      [](const DisplayEvent& e) { return e.type == DisplayEventType::DesktopKey; });
     return out;
 }
 
@@ -259,6 +264,32 @@ TEST(SdlInputKeys, AKeyReleasedAfterNumLockChangedReleasesWhatWasPressed) {
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[1].type, DisplayEventType::KeyUp);
     EXPECT_EQ(out[1].key, VK_NUMPAD4);
+}
+
+// Each key's press and release as the desktop reports it go first, a screen reader's to take
+// before the window has the key; without the X server's report, from SDL's own: the
+// character's keysym, the scancode, the modifiers as X's mask.
+TEST(SdlInputKeys, EveryKeyIsReportedAsTheDesktopKeyFirst) {
+    SdlInput input;
+    std::deque<DisplayEvent> out =
+        Translate(input,
+                  {Down(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL | KMOD_NUM), Text("a"),
+                   Up(SDL_SCANCODE_A), Down(SDL_SCANCODE_F4, SDLK_F4), Up(SDL_SCANCODE_F4)},
+                  FakeDesktop(), true);
+    std::vector<DisplayEventType> types;
+    for (const DisplayEvent& e : out)
+        types.push_back(e.type);
+    using T = DisplayEventType;
+    EXPECT_EQ(types, (std::vector<T>{T::DesktopKey, T::KeyDown, T::DesktopKey, T::KeyUp,
+                                     T::DesktopKey, T::KeyDown, T::DesktopKey, T::KeyUp}));
+    ASSERT_EQ(out.size(), 8u);
+    EXPECT_TRUE(out[0].desktopKey.press);
+    EXPECT_FALSE(out[2].desktopKey.press);
+    EXPECT_EQ(out[0].desktopKey.keysym, (unsigned)'a');
+    EXPECT_EQ(out[0].desktopKey.text, "a");
+    EXPECT_EQ(out[0].desktopKey.keycode, (unsigned)SDL_SCANCODE_A);
+    EXPECT_EQ(out[0].desktopKey.modifiers, 0x4u | 0x10u); // Control, Mod2 (Num Lock)
+    EXPECT_EQ(out[4].desktopKey.keysym, 0u);              // no character: no keysym known
 }
 
 // ---- The mouse and the windows --------------------------------------------------------
