@@ -327,6 +327,14 @@ review = step("flat review: KP_8 (current line), KP_7 (previous), KP_9 (next)",
               ["KP_Up", "KP_Home", "KP_Page_Up"])
 check(review, f"the current line, with {focused}, is spoken",
       lambda sp: said(sp, focused, value))
+# Every result read by flat review, line by line: up to the top, then down to the bottom.
+results = {n: text_of(f) for n, f in fields.items()
+           if not f.getState().contains(pyatspi.STATE_EDITABLE)}
+whole = step("flat review, every line: KP_7 to the top, KP_9 to the bottom",
+             ["KP_Home"] * 16 + ["KP_Page_Up"] * 16)
+check(whole, "nine results", lambda sp: len(results) == 9)
+for n, v in results.items():
+    check(whole, f"flat review reads {n} {v}", lambda sp, n=n, v=v: said(sp, n, v))
 where = step("where am I: KP_Enter", ["KP_Enter"])
 check(where, f"where am I tells {focused}, its role and its value",
       lambda sp: said_together(sp, focused, "text", value))
