@@ -15,6 +15,10 @@ export LC_ALL=C # Orca's own words in English; the window's Russian reads the sa
 SELF=$(realpath "$0")
 LAUNCHER=/usr/libexec/at-spi-bus-launcher
 PYTHON=/usr/bin/python3 # Debian's, which has pyatspi and Orca's modules
+# Under LeakSanitizer (the sanitizer build): SDL's title setter's known leak, as for
+# access_test.sh; its stack is only seen whole when every allocation's is taken the slow way.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$SELF")/access_lsan.supp"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 
 source "$(dirname "$SELF")/../support/shell.sh" # fail, wait_for, start_window_manager
 
