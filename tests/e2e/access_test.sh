@@ -18,7 +18,7 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$SEL
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 PYTHON=/usr/bin/python3 # Debian's, which has pyatspi
 
-source "$(dirname "$SELF")/../support/shell.sh" # fail, wait_for
+source "$(dirname "$SELF")/../support/shell.sh" # fail, wait_for, start_access_desktop
 
 if [ "${1:-}" = --inner ]; then
     QUORVIN=$2
@@ -27,30 +27,7 @@ if [ "${1:-}" = --inner ]; then
     CABLE=$5
     pids=()
     trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done' EXIT
-    # The server takes a free display number itself and says which. Servers that others
-    # start at the same moment may still take it from under it: then it starts again.
-    server_up() {
-        rm -f "$WORK/display"
-        Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$WORK/display" \
-            2>>"$WORK/xvfb.log" &
-        server=$!
-        wait_for 20 test -s "$WORK/display" &&
-            wait_for 10 xdpyinfo -display ":$(cat "$WORK/display")" >/dev/null 2>&1 && return 0
-        kill "$server" 2>/dev/null
-        return 1
-    }
-    server_up || server_up || server_up || fail "the X server did not start"
-    pids+=("$server")
-    export DISPLAY=":$(cat "$WORK/display")"
-    "$LAUNCHER" --launch-immediately >"$WORK/launcher.log" 2>&1 &
-    pids+=($!)
-    bus_up() {
-        dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
-            org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true
-    }
-    wait_for 20 bus_up || fail "the accessibility bus did not start"
-    start_window_manager "$WORK/openbox.log" || fail "the window manager did not start"
-    pids+=("$wm_pid")
+    start_access_desktop "$WORK" # DISPLAY, the accessibility bus, the window manager
     "$PYTHON" -W ignore::DeprecationWarning "$(dirname "$SELF")/access_test.py" \
         "$QUORVIN" "$WORK/run" "$CABLES" "$CABLE"
     exit $?
